@@ -1,0 +1,135 @@
+#pragma once
+
+#include "platform/files/FolderItem.h"
+#include "platform/text/Localised.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Window.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+// The localised texts of the main window, each looked up under "MainWindow." and its name.
+#define MAIN_WINDOW_TEXTS(X)                                                                      \
+    X(SelectionGroupBoxCaption)                                                                   \
+    X(NameLabelText)                                                                              \
+    X(CreationDateLabelText)                                                                      \
+    X(CreationTimeLabelText)                                                                      \
+    X(CreationDateTimeBevelButtonCaption)                                                         \
+    X(ModificationDateLabelText)                                                                  \
+    X(ModificationTimeLabelText)                                                                  \
+    X(ModificationDateTimeBevelButtonCaption)                                                     \
+    X(FolderCheckBoxCaption)                                                                      \
+    X(LockedCheckBoxCaption)                                                                      \
+    X(VisibleCheckBoxCaption)                                                                     \
+    X(ReadableCheckBoxCaption)                                                                    \
+    X(WritableCheckBoxCaption)                                                                    \
+    X(ExtensionCheckBoxCaption)                                                                   \
+    X(RelaunchBevelButtonCaption)                                                                 \
+    X(RelaunchBevelButtonHelpTag)                                                                 \
+    X(SizeLabelText)                                                                              \
+    X(DeleteBevelButtonCaption)                                                                   \
+    X(BytesLabelText)                                                                             \
+    X(MainGroupBoxCaption)                                                                        \
+    X(MainListBoxHelpTag)                                                                         \
+    X(ApplyPushButtonCaption)                                                                     \
+    X(UpPopupArrowHelpTag)                                                                        \
+    X(FilesContainedMessage)                                                                      \
+    X(DeleteConfirmationMessage)                                                                  \
+    X(YesMessage)                                                                                 \
+    X(NoMessage)
+
+// The window's controls with their kinds, in the order they are created.
+#define MAIN_WINDOW_CONTROLS(X)                                                                   \
+    X(SelectionGroupBox, GroupBox)                                                                \
+    X(NameLabel, Label)                                                                           \
+    X(NameTextField, TextField)                                                                   \
+    X(CreationDateLabel, Label)                                                                   \
+    X(CreationDateTextField, TextField)                                                           \
+    X(CreationTimeLabel, Label)                                                                   \
+    X(CreationTimeTextField, TextField)                                                           \
+    X(CreationDateTimeBevelButton, BevelButton)                                                   \
+    X(ModificationDateLabel, Label)                                                               \
+    X(ModificationDateTextField, TextField)                                                       \
+    X(ModificationTimeLabel, Label)                                                               \
+    X(ModificationTimeTextField, TextField)                                                       \
+    X(ModificationDateTimeBevelButton, BevelButton)                                               \
+    X(FolderCheckBox, CheckBox)                                                                   \
+    X(LockedCheckBox, CheckBox)                                                                   \
+    X(VisibleCheckBox, CheckBox)                                                                  \
+    X(ReadableCheckBox, CheckBox)                                                                 \
+    X(WritableCheckBox, CheckBox)                                                                 \
+    X(ExtensionCheckBox, CheckBox)                                                                \
+    X(RelaunchBevelButton, BevelButton)                                                           \
+    X(SizeLabel, Label)                                                                           \
+    X(DeleteBevelButton, BevelButton)                                                             \
+    X(SizeTextField, TextField)                                                                   \
+    X(BytesLabel, Label)                                                                          \
+    X(MainGroupBox, GroupBox)                                                                     \
+    X(MainListBox, Listbox)                                                                       \
+    X(ApplyPushButton, PushButton)                                                                \
+    X(UpPopupArrow, PopupArrow)
+
+// The main window: lists one folder, shows the selected item's attributes and writes them back.
+class MainWindow : public platform::Window {
+public:
+    MainWindow();
+
+    // The open main window, or a new hidden one.
+    static std::shared_ptr<MainWindow> instance();
+
+#define MAIN_WINDOW_TEXT(name)                                                                    \
+    static std::string name(const std::string& language = {})                                     \
+    {                                                                                             \
+        return platform::localised("MainWindow." #name, language);                                \
+    }
+    MAIN_WINDOW_TEXTS(MAIN_WINDOW_TEXT)
+#undef MAIN_WINDOW_TEXT
+
+#define MAIN_WINDOW_ACCESSOR(name, kind)                                                          \
+    platform::kind& name() const { return control<platform::kind>(#name); }
+    MAIN_WINDOW_CONTROLS(MAIN_WINDOW_ACCESSOR)
+#undef MAIN_WINDOW_ACCESSOR
+
+    // Lists the folder's items in MainListBox and empties the attribute fields.
+    void processFolder(const platform::FolderItem& folder);
+    void disableProperties();
+    // Shows the item's attributes; does nothing for a nil or missing item.
+    void displayProperties(const std::optional<platform::FolderItem>& item);
+    // Writes every attribute field to the item, then lists the folder again.
+    void applyProperties(std::optional<platform::FolderItem> item);
+
+    // The item row `row` stands for: the listed folder's child named by the row's text, aliases
+    // resolved, looked up anew each time.
+    std::optional<platform::FolderItem> rowItem(std::int64_t row) const;
+
+    const std::optional<platform::FolderItem>& folder() const { return folder_; }
+
+    void CreationDateTimeBevelButton_Action(platform::BevelButton& button);
+    void ModificationDateTimeBevelButton_Action(platform::BevelButton& button);
+    void RelaunchBevelButton_Action(platform::BevelButton& button);
+    void DeleteBevelButton_Action(platform::BevelButton& button);
+    void MainListBox_DoubleClick(platform::Listbox& list);
+    void MainListBox_Change(platform::Listbox& list);
+    void MainListBox_Open(platform::Listbox& list);
+    void MainListBox_DropObject(
+        platform::Listbox& list, const platform::DragItem& drag, std::int64_t action);
+    void ApplyPushButton_Action(platform::PushButton& button);
+    void UpPopupArrow_MouseUp(platform::PopupArrow& arrow, int x, int y);
+    bool UpPopupArrow_MouseDown(platform::PopupArrow& arrow, int x, int y);
+
+    void Event_Open() override;
+    void Event_Moved() override;
+    void Event_Resized() override;
+    bool Event_CancelClose(bool appQuitting) override;
+    bool _FileOpen_Action();
+
+protected:
+    void Layout() override;
+    void CreateControls() override;
+    void AddMenuHandlers() override;
+
+private:
+    std::optional<platform::FolderItem> folder_;
+    bool isOpening_ = false;
+};

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "platform/files/Permissions.h"
+#include "platform/text/DateTime.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// A reference to a file or folder by path. Paths and names are byte strings, so names that are not
+// valid UTF-8 survive. Symbolic links are the aliases: an item made by Child(name, true) stands for
+// the link's final target. Every failing operation raises IOException with the system's code and
+// text.
+class FolderItem {
+public:
+    explicit FolderItem(std::string path);
+
+    // The last component of the path ("/" for the root).
+    std::string Name() const;
+    const std::string& NativePath() const { return path_; }
+
+    // Does the item exist? A symbolic link whose target is missing exists as a child listed with
+    // ChildAt(i, false), and does not exist as the item Child(name, true) resolves it to.
+    bool Exists() const;
+    bool IsFolder() const;
+
+    // The containing folder; nil for the root.
+    std::optional<FolderItem> Parent() const;
+
+    // Count and ChildAt serve one walk over a listing of the folder: Count reads the folder anew
+    // unless it follows ChildAt, so a loop "i <= Count() - 1; ChildAt(i)" costs one read, and the
+    // next loop sees what changed since. Every entry but "." and ".." is listed, hidden ones
+    // included, in the system's order.
+    std::int64_t Count();
+    // The entry at `index` of the current listing (reading it when there is none); aliases are
+    // resolved when asked. An index outside the listing raises OutOfBoundsException.
+    FolderItem ChildAt(std::int64_t index, bool resolveAliases);
+
+    // The child of that name; with resolveAliases, a symbolic link is followed to its final target
+    // (an item that does not exist when the target is missing or the links loop). Nil for a name
+    // that cannot name a child (empty, ".", "..", or holding "/").
+    std::optional<FolderItem> Child(const std::string& name, bool resolveAliases) const;
+
+    // Size in bytes of a file; 0 for a folder.
+    std::uint64_t Length() const;
+
+    // Creation date: the extended attribute user.creation_time when present, else the birth time,
+    // else the modification time.
+    DateTime CreationDateTime() const;
+    DateTime ModificationDateTime() const;
+    // Stores the creation date in user.creation_time (Linux cannot set a birth time).
+    void setCreationDate(const Date& date);
+    // Sets the modification time; the access time is left alone.
+    void setModificationDate(const Date& date);
+
+    // The immutable attribute (chattr +i). Setting the value it already has makes no call.
+    bool Locked() const;
+    void setLocked(bool locked);
+
+    // False for a dot-name or a name listed in the folder's ".hidden" file. Setting False lists the
+    // name there, True removes it; a dot-name cannot be made visible (IOException).
+    bool Visible() const;
+    void setVisible(bool visible);
+
+    // False while the extended attribute user.extension_hidden is present.
+    bool ExtensionVisible() const;
+    void setExtensionVisible(bool visible);
+
+    // The mode bits; setting writes the whole mode.
+    std::uint32_t PermissionsMode() const;
+    void setPermissions(const Permissions& permissions);
+
+    // Renames the item inside its folder, never replacing an existing item; afterwards this
+    // reference names the item under its new name. An empty name, ".", "..", a name holding "/" or
+    // NUL, or an existing name raises IOException before anything changes. A name listed in the
+    // folder's ".hidden" file stays listed under its new name.
+    void setName(const std::string& name);
+
+    // Moves the item to the user's trash; a refusal raises IOException and nothing is lost.
+    void Remove();
+
+private:
+    struct Listing;
+
+    std::string path_;
+    bool missingTarget_ = false; // an alias whose chain could not be followed
+    std::shared_ptr<Listing> listing_;
+    bool walking_ = false; // the last listing call was ChildAt
+};
+
+} // namespace platform

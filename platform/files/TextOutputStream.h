@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/files/FolderItem.h"
+
+#include <memory>
+#include <string>
+
+namespace platform {
+
+// Writes a text file line by line. The lines go to a temporary file in the same folder, which
+// Close renames over the target: the target holds either its old contents or all the new ones,
+// never a part. A stream destroyed without Close leaves the target untouched.
+class TextOutputStream {
+public:
+    // Raises IOException with the system's code when the temporary file cannot be created.
+    static std::unique_ptr<TextOutputStream> Create(const FolderItem& file);
+    ~TextOutputStream();
+
+    // Each raises IOException on failure.
+    void WriteLine(const std::string& line);
+    void Flush();
+    void Close();
+
+private:
+    TextOutputStream(std::string target, std::string temporary, int fd);
+    std::string target_;
+    std::string temporary_;
+    int fd_;
+    std::string buffer_;
+};
+
+} // namespace platform

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class QWidget;
+
+namespace platform {
+
+class Window;
+
+// Window edges a control keeps its distance from when the window is resized.
+enum Lock : int { LockLeft = 1, LockTop = 2, LockRight = 4, LockBottom = 8 };
+
+// Position and size in points, measured from the top left corner of the window's content area,
+// also for a control inside a group box.
+struct Geometry {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const Geometry&) const = default;
+};
+
+// TextAlignment values.
+enum Alignment : int { AlignDefault = 0, AlignLeft = 1, AlignCenter = 2, AlignRight = 3 };
+
+// A control of a window. Every operation raises ThreadAccessingUIException off the main thread.
+// Controls are made by Window::addControl and live as long as their window.
+class Control {
+public:
+    virtual ~Control();
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+
+    const std::string& Name() const { return name_; }
+    Window& window() const { return window_; }
+    Control* parentControl() const { return parent_; }
+    int TabIndex() const { return tabIndex_; }
+    int locks() const { return locks_; }
+
+    bool Enabled() const;
+    void setEnabled(bool enabled);
+    bool Visible() const;
+    void setVisible(bool visible);
+
+    // The tooltip; a carriage return or line feed breaks it into lines.
+    const std::string& HelpTag() const { return helpTag_; }
+    void setHelpTag(const std::string& text);
+
+    void SetFocus();
+    bool hasFocus() const;
+
+    // Current geometry in window coordinates, following the locks since creation.
+    Geometry geometry() const { return current_; }
+
+    void setFontSize(int points);
+    void setItalic(bool italic);
+
+    // The Qt widget behind the control, for the platform and for tests' simulated input.
+    QWidget* widget() const { return widget_; }
+
+protected:
+    Control(Window& window, std::string name, Control* parent, Geometry geometry, int locks,
+        int tabIndex);
+    // Takes the widget that shows the control; it becomes a child of the parent's widget.
+    void attach(QWidget* widget);
+    // Raised once the window has been built; controls with an Open event override it.
+    virtual void raiseOpen() { }
+
+private:
+    friend class Window;
+    void relayout(int grownWidth, int grownHeight);
+
+    Window& window_;
+    std::string name_;
+    Control* parent_;
+    Geometry created_;
+    Geometry current_;
+    int locks_;
+    int tabIndex_;
+    std::string helpTag_;
+    QWidget* widget_ = nullptr;
+};
+
+} // namespace platform

@@ -1,0 +1,174 @@
+#pragma once
+
+// The control kinds of the ui kit. Each event is a std::function member that the owning window
+// binds; the control raises it through the dispatcher.
+
+#include "platform/files/FolderItem.h"
+#include "platform/ui/Control.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+class QLabel;
+class QLineEdit;
+class QCheckBox;
+class QPushButton;
+class QGroupBox;
+class QListView;
+
+namespace platform {
+
+class Label : public Control {
+public:
+    Label(Window& window, std::string name, Control* parent, Geometry geometry, int locks,
+        int tabIndex);
+    std::string Text() const;
+    void setText(const std::string& text);
+    void setTextAlignment(int alignment);
+    void setMultiline(bool multiline);
+
+private:
+    QLabel* label_;
+};
+
+// A one-line text field. The text is kept as the bytes it was set with while the user leaves it
+// unchanged, so a name that is not valid UTF-8 reads back as it was.
+class TextField : public Control {
+public:
+    TextField(Window& window, std::string name, Control* parent, Geometry geometry, int locks,
+        int tabIndex);
+    std::string Text() const;
+    void setText(const std::string& text);
+    void setTextAlignment(int alignment);
+
+private:
+    QLineEdit* edit_;
+    std::string bytes_;
+};
+
+class CheckBox : public Control {
+public:
+    CheckBox(Window& window, std::string name, Control* parent, Geometry geometry, int locks,
+        int tabIndex);
+    std::string Caption() const;
+    void setCaption(const std::string& caption);
+    bool Value() const;
+    void setValue(bool value);
+
+private:
+    QCheckBox* box_;
+};
+
+// A push button. Default: Return in its window presses it; Cancel: Escape presses it.
+class PushButton : public Control {
+public:
+    PushButton(Window& window, std::string name, Control* parent, Geometry geometry, int locks,
+        int tabIndex);
+    std::string Caption() const;
+    void setCaption(const std::string& caption);
+    bool Default() const { return default_; }
+    void setDefault(bool isDefault);
+    bool Cancel() const { return cancel_; }
+    void setCancel(bool isCancel) { cancel_ = isCancel; }
+    // Presses the button as a click does (nothing while it is disabled).
+    void Push();
+
+    std::function<void(PushButton&)> Action;
+
+protected:
+    QPushButton* button_;
+
+private:
+    bool default_ = false;
+    bool cancel_ = false;
+};
+
+// A momentary button that never takes the keyboard focus.
+class BevelButton : public Control {
+public:
+    BevelButton(Window& window, std::string name, Control* parent, Geometry geometry, int locks,
+        int tabIndex);
+    std::string Caption() const;
+    void setCaption(const std::string& caption);
+    void Push();
+
+    std::function<void(BevelButton&)> Action;
+
+private:
+    QPushButton* button_;
+};
+
+class GroupBox : public Control {
+public:
+    GroupBox(Window& window, std::string name, Control* parent, Geometry geometry, int locks,
+        int tabIndex);
+    std::string Caption() const;
+    void setCaption(const std::string& caption);
+
+private:
+    QGroupBox* box_;
+};
+
+// What a drop brings: the first file reference of the drag, when there is one.
+class DragItem {
+public:
+    explicit DragItem(std::optional<FolderItem> item)
+        : item_(std::move(item))
+    {
+    }
+    bool FolderItemAvailable() const { return item_.has_value(); }
+    // Raises NilObjectException when no file reference is available.
+    FolderItem folderItem() const;
+
+private:
+    std::optional<FolderItem> item_;
+};
+
+// A one-column list, one row selected at a time. Rows hold texts as bytes, so a name that is not
+// valid UTF-8 reads back as it was added. Adding rows is cheap: the view catches up when the event
+// loop runs or when the selection is asked for.
+class Listbox : public Control {
+public:
+    Listbox(Window& window, std::string name, Control* parent, Geometry geometry, int locks,
+        int tabIndex);
+    ~Listbox() override;
+
+    std::int64_t RowCount() const;
+    void AddRow(const std::string& text);
+    void RemoveAllRows();
+    // OutOfBoundsException for a row or column outside the list.
+    std::string CellValueAt(std::int64_t row, std::int64_t column) const;
+    bool Selected(std::int64_t row) const;
+    void setSelected(std::int64_t row, bool selected);
+
+    // Makes the list a drop target for file references of the file-type filter.
+    void AcceptFileDrop(const std::string& filter);
+
+    std::function<void(Listbox&)> Open;
+    std::function<void(Listbox&)> Change;
+    std::function<void(Listbox&)> DoubleClick;
+    std::function<void(Listbox&, const DragItem&, std::int64_t action)> DropObject;
+
+private:
+    void raiseOpen() override;
+    struct Private;
+    std::unique_ptr<Private> d_;
+};
+
+// The small arrow control; MouseUp is delivered only after a MouseDown that returned true.
+class PopupArrow : public Control {
+public:
+    PopupArrow(Window& window, std::string name, Control* parent, Geometry geometry, int locks,
+        int tabIndex);
+
+    // 2 points up.
+    void setFacingDirection(int direction);
+
+    std::function<bool(PopupArrow&, int x, int y)> MouseDown;
+    std::function<void(PopupArrow&, int x, int y)> MouseUp;
+};
+
+} // namespace platform

@@ -1,0 +1,159 @@
+#pragma once
+
+#include "platform/runtime/Seam.h"
+#include "platform/ui/Control.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+class QWidget;
+
+namespace platform {
+
+class WindowWidget;
+
+// A window of the program: built hidden with its settings and controls, shown by whoever asked
+// for it. One open window per class: instance<W>() returns the open one or builds a new one.
+// Every operation raises ThreadAccessingUIException off the main thread.
+class Window : public std::enable_shared_from_this<Window> {
+public:
+    enum Kind : int { Document = 0, PlainBox = 4, Sheet = 8 };
+
+    virtual ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // The open window of class W, or a new one, built (Layout, CreateControls, the controls' Open
+    // events, AddMenuHandlers) and hidden.
+    template <class W>
+    static std::shared_ptr<W> instance()
+    {
+        if (auto open = openWindowOf(typeid(W)))
+            return std::static_pointer_cast<W>(open);
+        auto window = std::make_shared<W>();
+        window->build(typeid(W));
+        return window;
+    }
+    static std::vector<std::shared_ptr<Window>> openWindows();
+
+    // Settings.
+    int Type() const { return type_; }
+    void setType(int kind);
+    std::string Title() const;
+    void setTitle(const std::string& title);
+    void setMinimumSize(int width, int height);
+    void setMaximumSize(int width, int height);
+    void setResizeable(bool resizeable);
+    void setButtons(bool close, bool maximize, bool minimize);
+
+    // Content-area geometry in screen coordinates.
+    int Left() const;
+    int Top() const;
+    int Width() const;
+    int Height() const;
+    void setLeft(int left);
+    void setTop(int top);
+    void setWidth(int width);
+    void setHeight(int height);
+
+    // Shows the window; the first showing raises Event_Open just before it appears.
+    void Show();
+    // Shows the window modally for the whole application / as a sheet on the parent; returns when
+    // the window has closed.
+    void ShowModal();
+    void ShowModalWithin(Window& parent);
+    // Closes the window without asking (Event_Close is raised); it stops being the open window of
+    // its class and its object stays readable by those that hold it.
+    void Close();
+    bool isOpen() const { return open_; }
+    bool Visible() const;
+
+    // Brings the window to the front and makes it the active window.
+    void activate();
+    void setOpacity(double opacity);
+
+    // Asks the window to close as the user or a quit does: Event_CancelClose may refuse.
+    // Returns true when the window closed.
+    bool requestClose(bool appQuitting);
+
+    // Window-level menu handlers, bound by item name.
+    void bindMenuHandler(const std::string& itemName, std::function<bool()> handler);
+    const std::function<bool()>* menuHandler(const std::string& itemName) const;
+
+    // The control registered under the name, as its kind; NilObjectException when there is none
+    // of that kind.
+    template <class C>
+    C& control(const std::string& name) const
+    {
+        auto* found = dynamic_cast<C*>(findControl(name));
+        if (!found)
+            missingControl(name);
+        return *found;
+    }
+    const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }
+
+    // Events. Handlers run through the dispatcher.
+    virtual void Event_Open() { }
+    virtual void Event_Moved() { }
+    virtual void Event_Resized() { }
+    // True keeps the window open.
+    virtual bool Event_CancelClose(bool appQuitting)
+    {
+        (void)appQuitting;
+        return false;
+    }
+    virtual void Event_Close() { }
+
+    QWidget* widget() const;
+
+    // Called once a modal window or sheet is on screen and taking input: tests replace it to
+    // answer the window.
+    static Seam<void(Window&)>& modalShown();
+
+protected:
+    // Sets the content size as created; the geometry of the controls is relative to it.
+    Window();
+    virtual void Layout() { }
+    virtual void CreateControls() { }
+    virtual void AddMenuHandlers() { }
+
+    template <class C>
+    C& addControl(const std::string& name, Control* parent, Geometry geometry, int locks,
+        int tabIndex)
+    {
+        auto control = std::unique_ptr<C>(new C(*this, name, parent, geometry, locks, tabIndex));
+        C& result = *control;
+        registerControl(std::move(control));
+        return result;
+    }
+    void setSize(int width, int height);
+
+private:
+    friend class WindowWidget;
+    static std::shared_ptr<Window> openWindowOf(std::type_index type);
+    void build(std::type_index type);
+    void registerControl(std::unique_ptr<Control> control);
+    Control* findControl(const std::string& name) const;
+    [[noreturn]] static void missingControl(const std::string& name);
+    void applyTabOrder();
+    void relayoutControls();
+    void runModal();
+    void pressDefaultButton(bool cancel);
+
+    std::type_index class_ = typeid(Window);
+    int type_ = Document;
+    int designWidth_ = 0;
+    int designHeight_ = 0;
+    bool open_ = false;
+    bool opened_ = false;
+    bool suppressGeometryEvents_ = false;
+    std::unique_ptr<WindowWidget> widget_;
+    std::vector<std::unique_ptr<Control>> controls_;
+    std::map<std::string, std::function<bool()>> menuHandlers_;
+};
+
+} // namespace platform

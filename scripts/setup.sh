@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs what is missing from Debian's packages, then configures and builds.
+#   scripts/setup.sh            the normal build, in build/
+#   scripts/setup.sh sanitize   the AddressSanitizer and UndefinedBehaviorSanitizer build, in build-sanitize/
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+
+packages=(cmake g++ make qt6-base-dev qt6-qpa-plugins libcurl4-openssl-dev libgtest-dev libgmock-dev
+          libbenchmark-dev xvfb xauth xdotool attr)
+missing=()
+for package in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" || missing+=("$package")
+done
+if ((${#missing[@]})); then
+    as_root=()
+    [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+    "${as_root[@]}" apt-get update
+    DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y "${missing[@]}"
+fi
+
+case "${1:-normal}" in
+    normal)   dir=build;          options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
+    sanitize) dir=build-sanitize; options=(-DCMAKE_BUILD_TYPE=Debug -DATTRIBUTE_EDITOR_SANITIZE=ON -DATTRIBUTE_EDITOR_BENCH=OFF) ;;
+    *) echo "usage: $0 [normal|sanitize]" >&2; exit 2 ;;
+esac
+cmake -S "$root" -B "$root/$dir" "${options[@]}" >/dev/null
+cmake --build "$root/$dir" -j"$(nproc)"

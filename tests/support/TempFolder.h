@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QTemporaryDir>
+
+#include <ctime>
+#include <string>
+
+// A temporary folder for one test, removed with everything in it when the test ends (locks and
+// read-only modes set by the test are lifted first).
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::string& path() const { return path_; }
+    // The path of `name` inside the folder.
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+    // Creates a file with the contents (and, when given, the modification time); returns its path.
+    std::string file(const std::string& name, const std::string& contents = {},
+        std::time_t modified = 0) const;
+    std::string folder(const std::string& name) const;
+    std::string symlink(const std::string& name, const std::string& target) const;
+
+private:
+    QTemporaryDir dir_;
+    std::string path_;
+};

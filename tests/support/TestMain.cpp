@@ -1,0 +1,24 @@
+// Every test program runs headless, with its settings, data and trash in a temporary folder of its
+// own, so no test touches the user's files.
+#include <QApplication>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 2;
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit().constData(), 1);
+    setenv("XDG_DATA_HOME", (home.path() + "/data").toLocal8Bit().constData(), 1);
+    setenv("XDG_CACHE_HOME", (home.path() + "/cache").toLocal8Bit().constData(), 1);
+    setenv("TZ", "UTC", 0);
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication application(argc, argv);
+    return RUN_ALL_TESTS();
+}
