@@ -1,0 +1,124 @@
+#include "shell/App.h"
+
+#include "editor/MainWindow.h"
+#include "preferences/PreferencesModule.h"
+
+#include "platform/text/Text.h"
+#include "platform/ui/Dialogs.h"
+
+#include <algorithm>
+
+namespace {
+
+// The report shows at most this many entries of the call stack.
+constexpr std::int64_t reportedStackEntries = 4;
+
+platform::FolderItem requireItem(const std::optional<platform::FolderItem>& item)
+{
+    if (!item)
+        throw platform::NilObjectException(
+            "The application does not lie in an application bundle.");
+    return *item;
+}
+
+} // namespace
+
+App& App::instance()
+{
+    auto* app = dynamic_cast<App*>(platform::Application::current());
+    if (!app)
+        throw platform::NilObjectException("No application object is registered.");
+    return *app;
+}
+
+void App::Event_Open()
+{
+    // An unreadable preferences file is reported like any other error, and the main window still
+    // shows: without it a user on Linux would have no window and no menu at all.
+    platform::dispatch(PreferencesModule::loadPreferences);
+    MainWindow::instance()->Show();
+}
+
+void App::Event_OpenDocument(const std::optional<platform::FolderItem>& item)
+{
+    if (!item || !item->Exists())
+        return;
+    if (item->IsFolder())
+        MainWindow::instance()->processFolder(*item);
+    else if (item->Parent() && item->Parent()->Exists() && item->Parent()->IsFolder())
+        MainWindow::instance()->processFolder(*item->Parent());
+
+    MainWindow::instance()->MainListBox().SetFocus();
+    const std::string name = item->Name();
+    for (std::int64_t i = 0; i <= MainWindow::instance()->MainListBox().RowCount() - 1; ++i) {
+        auto& list = MainWindow::instance()->MainListBox();
+        if (platform::textEquals(list.CellValueAt(i, 0), name))
+            list.setSelected(i, true);
+        platform::yieldToOtherThreads();
+    }
+}
+
+bool App::Event_HandleAppleEvent(
+    const platform::AppleEvent& event, const std::string& eventClass, const std::string& eventID)
+{
+    (void)event;
+    if (platform::textEquals(eventClass, "aevt") && platform::textEquals(eventID, "quit")) {
+        quitApplication();
+        return true;
+    }
+    return false;
+}
+
+bool App::Event_UnhandledException(const platform::RuntimeException* error)
+{
+    if (!error) {
+        displayMessage("Unhandled exception");
+        return true;
+    }
+    const std::string eol = platform::EndOfLine;
+    std::string details = "Type: " + error->className();
+    details += eol + "Number: " + platform::Str(error->ErrorNumber);
+    if (!error->Message.empty())
+        details += eol + "Message: " + error->Message;
+    const auto& stack = error->Stack;
+    const auto lastIndex = static_cast<std::int64_t>(stack.size()) - 1;
+    for (std::int64_t i = 0; i <= std::min(reportedStackEntries - 1, lastIndex); ++i) {
+        details += eol + (i == 0 ? "Stack: " : "- ") + stack[i];
+        platform::yieldToOtherThreads();
+    }
+    displayMessage("Unhandled exception" + eol + details);
+    return true;
+}
+
+void App::Event_Close()
+{
+    MainWindow::instance()->Close();
+    PreferencesModule::savePreferences();
+}
+
+void App::displayMessage(const std::string& text)
+{
+    makeFrontmost();
+    platform::Beep();
+    platform::MessageBox(text);
+}
+
+void App::quitApplication()
+{
+    isQuitting_ = true;
+    Quit(0);
+}
+
+std::string App::getName() const
+{
+    // Executable, MacOS folder, Contents folder, bundle folder: asked anew on every call.
+    platform::FolderItem item = requireItem(ExecutableFile());
+    for (int level = 0; level < 3; ++level)
+        item = requireItem(item.Parent());
+    return platform::Replace(item.Name(), ".app", "");
+}
+
+void App::makeFrontmost()
+{
+    platform::activateApplication();
+}
