@@ -1,0 +1,47 @@
+#include "shell/Startup.h"
+
+#include "shell/App.h"
+#include "shell/FileTypes.h"
+
+#include "platform/runtime/Runtime.h"
+
+#include <exception>
+#include <memory>
+
+namespace {
+
+// The one application object, alive until the process ends.
+std::unique_ptr<App> application;
+
+} // namespace
+
+int _Main(int argc, char** argv)
+{
+    platform::Runtime runtime(argc, argv);
+    try {
+        _EarlyStartup();
+        return App::instance().run(runtime.arguments());
+    } catch (const std::exception& error) {
+        platform::reportStartupError(error);
+        return 1;
+    }
+}
+
+void _EarlyStartup()
+{
+    _InitFileTypes();
+    _NewAppInstance();
+}
+
+void _InitFileTypes()
+{
+    FileTypes::_Initialize();
+}
+
+void _NewAppInstance()
+{
+    auto app = std::make_unique<App>();
+    app->setVersionData(9, 1, 0, 0, 0, "", "", "");
+    app->registerAsCurrent();
+    application = std::move(app);
+}
