@@ -1,0 +1,31 @@
+#include "editor/MainWindow.h"
+#include "editor/QuestionWindow.h"
+
+#include "platform/errors/RuntimeException.h"
+#include "platform/runtime/Application.h"
+#include "platform/text/Text.h"
+
+void MainWindow::DeleteBevelButton_Action(platform::BevelButton& /*button*/)
+{
+    // Held until the answer is read: the sheet closes itself when a button is pressed.
+    const auto sheet = QuestionWindow::instance();
+    const std::string answer
+        = sheet->getAnswerToQuestion(DeleteConfirmationMessage(), NoMessage(), YesMessage(), this);
+    if (!platform::textEquals(answer, YesMessage()))
+        return;
+
+    auto& list = MainListBox();
+    for (std::int64_t row = 0; row <= list.RowCount() - 1; ++row) {
+        if (list.Selected(row)) {
+            auto item = rowItem(row);
+            if (!item)
+                throw platform::NilObjectException("The selected row names no item of the folder.");
+            item->Remove();
+            // The item is gone, so the fields keep what they showed.
+            displayProperties(rowItem(row));
+            return;
+        }
+        platform::yieldToOtherThreads();
+    }
+    list.SetFocus();
+}

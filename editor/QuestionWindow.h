@@ -38,6 +38,8 @@ protected:
 
 private:
     void _CreateControls0();
+    // Both buttons answer with their caption and close the sheet.
+    void answerWith(const platform::PushButton& button);
 
     std::string answer_;
 };
