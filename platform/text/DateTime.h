@@ -52,6 +52,8 @@ private:
     std::int64_t year_ = 1, month_ = 1, day_ = 1, hour_ = 0, minute_ = 0, second_ = 0;
     std::int64_t nanosecond_ = 0;
     std::int64_t secondsSinceEpoch_ = 0;
+    // The local zone's offset from GMT at this instant, in seconds.
+    std::int64_t gmtOffsetSeconds_ = 0;
 };
 
 } // namespace platform
