@@ -86,6 +86,9 @@ public:
 private:
     struct Listing;
 
+    // The entry `name` of this folder, followed to its final target when asked.
+    FolderItem childItem(const std::string& name, bool resolveAliases) const;
+
     std::string path_;
     bool missingTarget_ = false; // an alias whose chain could not be followed
     std::shared_ptr<Listing> listing_;

@@ -23,7 +23,13 @@ public:
 
 private:
     explicit TextInputStream(std::FILE* file);
+    // Makes sure unread bytes are buffered; false at the end of the file.
+    bool fill();
+
     std::FILE* file_;
+    std::string path_; // for the messages of read errors
+    std::string buffer_;
+    std::size_t next_ = 0; // the first unread byte of buffer_
 };
 
 } // namespace platform

@@ -1,0 +1,120 @@
+#include "platform/files/TextOutputStream.h"
+
+#include "platform/files/FileSystem.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <random>
+
+namespace platform {
+
+namespace {
+
+// Lines are written out in pieces of about this size.
+constexpr std::size_t bufferLimit = 1 << 16;
+
+// A hidden name beside the target, so the rename stays inside one file system.
+std::string temporaryName(const std::string& target, std::mt19937& random)
+{
+    static constexpr char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    const std::size_t start = target.rfind('/') + 1; // 0 without a folder part
+    std::string name = target.substr(0, start) + "." + target.substr(start) + ".";
+    for (int i = 0; i < 8; ++i)
+        name += digits[random() % (sizeof digits - 1)];
+    return name;
+}
+
+} // namespace
+
+std::unique_ptr<TextOutputStream> TextOutputStream::Create(const FolderItem& file)
+{
+    const std::string& target = file.NativePath();
+    std::mt19937 random(std::random_device {}());
+    for (;;) {
+        std::string temporary = temporaryName(target, random);
+        // Mode 0666 less the umask, as for any new file; Close gives it an old file's mode.
+        const int fd
+            = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+        if (fd >= 0)
+            return std::unique_ptr<TextOutputStream>(
+                new TextOutputStream(target, std::move(temporary), fd));
+        if (errno != EEXIST)
+            files::raise(errno, target);
+    }
+}
+
+TextOutputStream::TextOutputStream(std::string target, std::string temporary, int fd)
+    : target_(std::move(target))
+    , temporary_(std::move(temporary))
+    , fd_(fd)
+{
+}
+
+TextOutputStream::~TextOutputStream()
+{
+    if (fd_ >= 0) {
+        ::close(fd_);
+        ::unlink(temporary_.c_str());
+    }
+}
+
+void TextOutputStream::WriteLine(const std::string& line)
+{
+    if (fd_ < 0)
+        files::raise(EBADF, target_);
+    buffer_ += line;
+    buffer_ += '\n';
+    if (buffer_.size() >= bufferLimit)
+        writeBuffer();
+}
+
+void TextOutputStream::Flush()
+{
+    if (fd_ < 0)
+        files::raise(EBADF, target_);
+    writeBuffer();
+}
+
+void TextOutputStream::Close()
+{
+    Flush();
+    struct stat old { };
+    if (stat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode)
+        && fchmod(fd_, old.st_mode & 07777) != 0)
+        fail(errno);
+    if (fsync(fd_) != 0)
+        fail(errno);
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0 || std::rename(temporary_.c_str(), target_.c_str()) != 0)
+        fail(errno);
+}
+
+void TextOutputStream::writeBuffer()
+{
+    std::size_t written = 0;
+    while (written < buffer_.size()) {
+        const ssize_t count = ::write(fd_, buffer_.data() + written, buffer_.size() - written);
+        if (count < 0 && errno != EINTR)
+            fail(errno);
+        if (count > 0)
+            written += static_cast<std::size_t>(count);
+    }
+    buffer_.clear();
+}
+
+void TextOutputStream::fail(int code)
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    ::unlink(temporary_.c_str());
+    buffer_.clear();
+    files::raise(code, target_);
+}
+
+} // namespace platform

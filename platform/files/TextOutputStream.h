@@ -23,6 +23,10 @@ public:
 
 private:
     TextOutputStream(std::string target, std::string temporary, int fd);
+    void writeBuffer();
+    // Drops the temporary file and raises IOException for errno `code`.
+    [[noreturn]] void fail(int code);
+
     std::string target_;
     std::string temporary_;
     int fd_;

@@ -1,0 +1,353 @@
+#include "FileTestHelpers.h"
+#include "TempFolder.h"
+
+#include "platform/errors/RuntimeException.h"
+#include "platform/files/FolderItem.h"
+
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/xattr.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+using namespace platform;
+using files_test::contentsOf;
+using files_test::entriesOf;
+using files_test::Immutable;
+using files_test::RemovedAtEnd;
+
+namespace {
+
+bool exists(const std::string& path)
+{
+    struct stat status { };
+    return lstat(path.c_str(), &status) == 0;
+}
+
+// Runs `write` and returns the IOException it must raise.
+template <typename Write> IOException refusalOf(Write write)
+{
+    try {
+        write();
+    } catch (const IOException& error) {
+        return error;
+    }
+    ADD_FAILURE() << "no IOException";
+    return IOException();
+}
+
+using Names = std::vector<std::string>;
+
+} // namespace
+
+TEST(FolderItemRenameTest, RenamesInPlaceAndTheReferenceFollows)
+{
+    TempFolder temp;
+    FolderItem item(temp.file("old", "contents"));
+    item.setName("new name");
+    EXPECT_EQ(item.NativePath(), temp / "new name");
+    EXPECT_EQ(item.Name(), "new name");
+    EXPECT_EQ(entriesOf(temp.path()), Names { "new name" });
+    EXPECT_EQ(contentsOf(temp / "new name"), "contents");
+
+    // Names are bytes: one that is not UTF-8 goes there and back unchanged.
+    item.setName("caf\xe9");
+    EXPECT_EQ(entriesOf(temp.path()), Names { "caf\xe9" });
+    item.setName("back");
+    EXPECT_EQ(entriesOf(temp.path()), Names { "back" });
+
+    // Writing the name it has is no change.
+    item.setName("back");
+    EXPECT_EQ(entriesOf(temp.path()), Names { "back" });
+
+    FolderItem folder(temp.folder("folder"));
+    temp.file("folder/inside");
+    folder.setName("renamed folder");
+    EXPECT_EQ(entriesOf(temp / "renamed folder"), Names { "inside" });
+}
+
+TEST(FolderItemRenameTest, ANameThatCannotNameAnItemIsRefusedBeforeAnythingChanges)
+{
+    TempFolder temp;
+    FolderItem item(temp.file("item", "kept"));
+    for (const std::string& name : { std::string(), std::string("."), std::string(".."),
+             std::string("a/b"), std::string("/"), std::string("a\0b", 3) }) {
+        const IOException error = refusalOf([&] { item.setName(name); });
+        EXPECT_EQ(error.ErrorNumber, EINVAL) << name;
+        EXPECT_FALSE(error.Message.empty());
+        EXPECT_EQ(item.NativePath(), temp / "item");
+        EXPECT_EQ(entriesOf(temp.path()), Names { "item" });
+    }
+}
+
+TEST(FolderItemRenameTest, AnExistingNameIsNeverReplaced)
+{
+    TempFolder temp;
+    FolderItem item(temp.file("item", "mine"));
+    temp.file("taken", "theirs");
+    temp.folder("taken folder");
+    for (const char* name : { "taken", "taken folder" }) {
+        const IOException error = refusalOf([&] { item.setName(name); });
+        EXPECT_EQ(error.Message, "An item named \"" + std::string(name) + "\" already exists.");
+        EXPECT_EQ(error.ErrorNumber, EEXIST);
+    }
+    EXPECT_EQ(item.NativePath(), temp / "item");
+    EXPECT_EQ(contentsOf(temp / "item"), "mine");
+    EXPECT_EQ(contentsOf(temp / "taken"), "theirs");
+}
+
+TEST(FolderItemRenameTest, ARefusedRenameCarriesTheSystemsCodeAndText)
+{
+    TempFolder temp;
+    FolderItem item(temp.file("locked"));
+    const Immutable lock(item.NativePath());
+    const IOException error = refusalOf([&] { item.setName("free"); });
+    EXPECT_EQ(error.ErrorNumber, EPERM);
+    EXPECT_NE(error.Message.find(std::strerror(EPERM)), std::string::npos) << error.Message;
+    EXPECT_EQ(item.NativePath(), temp / "locked");
+}
+
+TEST(FolderItemRenameTest, AHiddenItemStaysHiddenUnderItsNewName)
+{
+    TempFolder temp;
+    temp.file(".hidden", "before\nsecret\nafter\n");
+    FolderItem item(temp.file("secret"));
+    item.setName("still secret");
+    EXPECT_EQ(contentsOf(temp / ".hidden"), "before\nstill secret\nafter\n");
+    EXPECT_FALSE(item.Visible());
+    // An item that was not listed leaves the file alone.
+    FolderItem other(temp.file("other"));
+    other.setName("other2");
+    EXPECT_EQ(contentsOf(temp / ".hidden"), "before\nstill secret\nafter\n");
+}
+
+TEST(FolderItemDatesTest, ModificationDateIsWrittenAndTheAccessTimeLeftAlone)
+{
+    TempFolder temp;
+    const std::string path = temp.file("file");
+    const timespec accessed[2] = { { 1000000000, 0 }, { 0, UTIME_OMIT } };
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), accessed, 0), 0);
+    FolderItem item(path);
+    for (const std::int64_t seconds : { std::int64_t(1614935223), std::int64_t(-86400) }) {
+        item.setModificationDate(Date { seconds, 0 });
+        EXPECT_EQ(item.ModificationDateTime().secondsSinceEpoch(), seconds);
+        struct stat status { };
+        ASSERT_EQ(stat(path.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mtim.tv_sec, seconds);
+        EXPECT_EQ(status.st_mtim.tv_nsec, 0);
+        EXPECT_EQ(status.st_atim.tv_sec, 1000000000);
+    }
+}
+
+TEST(FolderItemDatesTest, CreationDateIsStoredInItsAttribute)
+{
+    TempFolder temp;
+    FolderItem item(temp.file("file", "", 1614935223));
+    item.setCreationDate(Date { 946684800, 0 });
+    EXPECT_EQ(item.CreationDateTime().secondsSinceEpoch(), 946684800);
+    char value[32] = {};
+    ASSERT_EQ(getxattr(item.NativePath().c_str(), "user.creation_time", value, sizeof value), 9);
+    EXPECT_STREQ(value, "946684800");
+    // The modification time is another attribute.
+    EXPECT_EQ(item.ModificationDateTime().secondsSinceEpoch(), 1614935223);
+}
+
+TEST(FolderItemDatesTest, ADateALockedItemRefusesRaises)
+{
+    TempFolder temp;
+    FolderItem item(temp.file("file", "", 1614935223));
+    const Immutable lock(item.NativePath());
+    EXPECT_EQ(refusalOf([&] { item.setModificationDate(Date { 0, 0 }); }).ErrorNumber, EPERM);
+    EXPECT_EQ(refusalOf([&] { item.setCreationDate(Date { 0, 0 }); }).ErrorNumber, EPERM);
+    EXPECT_EQ(item.ModificationDateTime().secondsSinceEpoch(), 1614935223);
+}
+
+TEST(FolderItemLockTest, LockingSetsAndClearsTheImmutableAttribute)
+{
+    TempFolder temp;
+    for (const std::string& path : { temp.file("file", "kept"), temp.folder("folder") }) {
+        FolderItem item(path);
+        item.setLocked(true);
+        EXPECT_TRUE(files_test::isImmutable(path)) << path;
+        EXPECT_TRUE(item.Locked());
+        item.setLocked(true); // already locked: nothing to do
+        item.setLocked(false);
+        EXPECT_FALSE(files_test::isImmutable(path)) << path;
+        EXPECT_FALSE(item.Locked());
+    }
+    // While locked, nothing changes the file.
+    FolderItem file(temp / "file");
+    file.setLocked(true);
+    EXPECT_THROW(FolderItem(temp / "file").setName("other"), IOException);
+    file.setLocked(false);
+    EXPECT_EQ(contentsOf(temp / "file"), "kept");
+}
+
+TEST(FolderItemLockTest, AnItemWithoutFlagsReadsUnlockedAndRefusesALock)
+{
+    TempFolder temp;
+    const std::string fifo = temp / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    FolderItem item(fifo);
+    EXPECT_FALSE(item.Locked());
+    item.setLocked(false); // the value it has: no call is made, so nothing fails
+    const IOException error = refusalOf([&] { item.setLocked(true); });
+    EXPECT_NE(error.ErrorNumber, 0);
+    EXPECT_NE(error.Message.find(std::strerror(int(error.ErrorNumber))), std::string::npos);
+}
+
+TEST(FolderItemVisibleTest, HidingListsTheNameInDotHiddenAndShowingRemovesIt)
+{
+    TempFolder temp;
+    FolderItem first(temp.file("first"));
+    FolderItem second(temp.file("second\xff"));
+    const RemovedAtEnd latin1(second.NativePath());
+    FolderItem folder(temp.folder("folder"));
+
+    first.setVisible(true); // already visible: nothing is written
+    EXPECT_FALSE(exists(temp / ".hidden"));
+
+    first.setVisible(false);
+    second.setVisible(false);
+    folder.setVisible(false);
+    EXPECT_EQ(contentsOf(temp / ".hidden"), "first\nsecond\xff\nfolder\n");
+    EXPECT_FALSE(first.Visible());
+    EXPECT_FALSE(folder.Visible());
+
+    second.setVisible(true);
+    EXPECT_EQ(contentsOf(temp / ".hidden"), "first\nfolder\n");
+    EXPECT_TRUE(second.Visible());
+    first.setVisible(true);
+    folder.setVisible(true);
+    EXPECT_FALSE(exists(temp / ".hidden"));
+    // The file was replaced each time, never left half-written beside a temporary file.
+    EXPECT_EQ(entriesOf(temp.path()), (Names { "first", "folder", "second\xff" }));
+}
+
+TEST(FolderItemVisibleTest, ADotNameCannotBeMadeVisible)
+{
+    TempFolder temp;
+    FolderItem item(temp.file(".profile"));
+    item.setVisible(false); // it is hidden already
+    const IOException error = refusalOf([&] { item.setVisible(true); });
+    EXPECT_NE(error.Message.find(".profile"), std::string::npos) << error.Message;
+    EXPECT_NE(error.ErrorNumber, 0);
+    EXPECT_EQ(entriesOf(temp.path()), Names { ".profile" });
+}
+
+TEST(FolderItemVisibleTest, AFolderThatRefusesTheListRaisesAndKeepsIt)
+{
+    TempFolder temp;
+    temp.file(".hidden", "other\n");
+    FolderItem item(temp.file("item"));
+    {
+        const Immutable lock(temp.path());
+        EXPECT_EQ(refusalOf([&] { item.setVisible(false); }).ErrorNumber, EPERM);
+    }
+    EXPECT_EQ(contentsOf(temp / ".hidden"), "other\n");
+    EXPECT_EQ(entriesOf(temp.path()), (Names { ".hidden", "item" }));
+}
+
+TEST(FolderItemPermissionsTest, TheWholeModeIsWritten)
+{
+    TempFolder temp;
+    const std::string path = temp.file("script");
+    ASSERT_EQ(chmod(path.c_str(), 0755), 0);
+    FolderItem item(path);
+    Permissions permissions(item.PermissionsMode());
+    permissions.setOwnerWrite(false);
+    item.setPermissions(permissions);
+    EXPECT_EQ(item.PermissionsMode(), 0555u);
+
+    item.setPermissions(Permissions(02640));
+    struct stat status { };
+    ASSERT_EQ(stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 02640u);
+}
+
+TEST(FolderItemExtensionTest, HidingTheExtensionSetsItsAttributeAndShowingRemovesIt)
+{
+    TempFolder temp;
+    FolderItem item(temp.file("file.txt"));
+    const auto present = [&] {
+        return getxattr(item.NativePath().c_str(), "user.extension_hidden", nullptr, 0) >= 0;
+    };
+    item.setExtensionVisible(true); // visible already: nothing to remove
+    item.setExtensionVisible(false);
+    EXPECT_TRUE(present());
+    EXPECT_FALSE(item.ExtensionVisible());
+    item.setExtensionVisible(false);
+    item.setExtensionVisible(true);
+    EXPECT_FALSE(present());
+    EXPECT_TRUE(item.ExtensionVisible());
+}
+
+// The trash of $XDG_DATA_HOME, which the test main points at a temporary folder; Qt's test mode
+// would put it elsewhere, so it is off for these tests.
+class FolderItemRemoveTest : public ::testing::Test {
+protected:
+    void SetUp() override { QStandardPaths::setTestModeEnabled(false); }
+    void TearDown() override { QStandardPaths::setTestModeEnabled(true); }
+
+    static std::string trash(const std::string& part)
+    {
+        const char* data = std::getenv("XDG_DATA_HOME");
+        return std::string(data ? data : "") + "/Trash/" + part;
+    }
+
+    TempFolder temp;
+};
+
+TEST_F(FolderItemRemoveTest, AFileGoesToTheTrashWithItsInformation)
+{
+    const std::string name = "doomed-file";
+    FolderItem item(temp.file(name, "contents"));
+    item.Remove();
+    EXPECT_FALSE(exists(temp / name));
+    EXPECT_FALSE(item.Exists());
+    EXPECT_EQ(contentsOf(trash("files/" + name)), "contents");
+    const std::string info = contentsOf(trash("info/" + name + ".trashinfo"));
+    EXPECT_NE(info.find("[Trash Info]"), std::string::npos) << info;
+    EXPECT_NE(info.find("DeletionDate="), std::string::npos) << info;
+    EXPECT_NE(info.find("\nPath=" + temp / name + "\n"), std::string::npos) << info;
+}
+
+TEST_F(FolderItemRemoveTest, AFolderGoesToTheTrashWhole)
+{
+    const std::string name = "doomed folder";
+    temp.folder(name);
+    temp.file(name + "/inside", "kept");
+    FolderItem(temp / name).Remove();
+    EXPECT_FALSE(exists(temp / name));
+    EXPECT_EQ(contentsOf(trash("files/" + name + "/inside")), "kept");
+    EXPECT_TRUE(exists(trash("info/" + name + ".trashinfo")));
+}
+
+TEST_F(FolderItemRemoveTest, ARefusedRemovalRaisesAndLosesNothing)
+{
+    FolderItem item(temp.file("kept", "contents"));
+    {
+        const Immutable lock(temp.path());
+        const IOException error = refusalOf([&] { item.Remove(); });
+        EXPECT_EQ(error.ErrorNumber, EPERM);
+        EXPECT_NE(error.Message.find("kept"), std::string::npos) << error.Message;
+    }
+    EXPECT_EQ(contentsOf(temp / "kept"), "contents");
+    EXPECT_FALSE(exists(trash("files/kept")));
+
+    EXPECT_EQ(refusalOf([&] { FolderItem(temp / "missing").Remove(); }).ErrorNumber, ENOENT);
+}
+
+TEST_F(FolderItemRemoveTest, ANameQtCannotCarryIsRefusedNotMistaken)
+{
+    // Qt would read "caf\xe9" as "caf\ufffd", which names another item.
+    const RemovedAtEnd latin1(temp.file("caf\xe9", "mine"));
+    temp.file("caf\xef\xbf\xbd", "other");
+    EXPECT_EQ(refusalOf([&] { FolderItem(temp / "caf\xe9").Remove(); }).ErrorNumber, EILSEQ);
+    EXPECT_EQ(contentsOf(temp / "caf\xe9"), "mine");
+    EXPECT_EQ(contentsOf(temp / "caf\xef\xbf\xbd"), "other");
+}

@@ -1,0 +1,200 @@
+#include "FileTestHelpers.h"
+#include "TempFolder.h"
+
+#include "platform/errors/RuntimeException.h"
+#include "platform/files/TextInputStream.h"
+#include "platform/files/TextOutputStream.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cerrno>
+
+using namespace platform;
+using files_test::contentsOf;
+using files_test::entriesOf;
+using files_test::Immutable;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+Lines readLines(const std::string& path)
+{
+    const auto stream = TextInputStream::Open(FolderItem(path));
+    Lines lines;
+    while (!stream->EndOfFile())
+        lines.push_back(stream->ReadLine());
+    stream->Close();
+    return lines;
+}
+
+void writeLines(const std::string& path, const Lines& lines)
+{
+    const auto stream = TextOutputStream::Create(FolderItem(path));
+    for (const std::string& line : lines)
+        stream->WriteLine(line);
+    stream->Flush();
+    stream->Close();
+}
+
+std::int64_t errorNumberOf(const std::function<void()>& operation)
+{
+    try {
+        operation();
+    } catch (const IOException& error) {
+        return error.ErrorNumber;
+    }
+    return 0;
+}
+
+} // namespace
+
+TEST(TextInputStreamTest, LinesEndWithAnyOfTheThreeEndings)
+{
+    TempFolder temp;
+    const struct {
+        std::string contents;
+        Lines lines;
+    } cases[] = {
+        { "", {} },
+        { "one", { "one" } },
+        { "one\n", { "one" } },
+        { "a\nb\r\nc\rd", { "a", "b", "c", "d" } },
+        { "\n\r\n\r", { "", "", "" } },
+        { "\r\r\n\n", { "", "", "" } },
+        { "end\r", { "end" } },
+        // An ending split over two reads of the file is still one ending.
+        { std::string(65535, 'a') + "\r\nb", { std::string(65535, 'a'), "b" } },
+        { std::string(65535, 'a') + "\r\rb", { std::string(65535, 'a'), "", "b" } },
+        { std::string("nul\0inside\xff\n", 12), { std::string("nul\0inside\xff", 11) } },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(readLines(temp.file("text", c.contents)), c.lines) << c.contents;
+}
+
+TEST(TextInputStreamTest, ABinaryFileReadsWithoutLoss)
+{
+    TempFolder temp;
+    std::string bytes;
+    for (int round = 0; round < 64; ++round)
+        for (int byte = 0; byte < 256; ++byte)
+            bytes += static_cast<char>(byte);
+    std::string joined;
+    for (const std::string& line : readLines(temp.file("binary", bytes)))
+        joined += line;
+    std::string expected = bytes;
+    std::erase_if(expected, [](char c) { return c == '\n' || c == '\r'; });
+    EXPECT_EQ(joined, expected);
+}
+
+TEST(TextInputStreamTest, HugeFilesReadInFull)
+{
+    TempFolder temp;
+    const std::string oneLine(48 << 20, 'x');
+    const Lines single = readLines(temp.file("one line", oneLine));
+    ASSERT_EQ(single.size(), 1u);
+    EXPECT_EQ(single[0].size(), oneLine.size());
+
+    std::string many;
+    for (int i = 0; i < 1'000'000; ++i)
+        many += "line " + std::to_string(i) + "\r\n";
+    const Lines lines = readLines(temp.file("many lines", many));
+    ASSERT_EQ(lines.size(), 1'000'000u);
+    EXPECT_EQ(lines.back(), "line 999999");
+}
+
+TEST(TextInputStreamTest, OpeningWhatIsNoReadableFileRaises)
+{
+    TempFolder temp;
+    temp.folder("folder");
+    EXPECT_EQ(errorNumberOf([&] { TextInputStream::Open(FolderItem(temp / "missing")); }), ENOENT);
+    EXPECT_EQ(errorNumberOf([&] { TextInputStream::Open(FolderItem(temp / "folder")); }), EISDIR);
+}
+
+TEST(TextInputStreamTest, AClosedStreamIsAtItsEndAndReadsNothing)
+{
+    TempFolder temp;
+    const auto stream = TextInputStream::Open(FolderItem(temp.file("text", "one\ntwo\n")));
+    EXPECT_EQ(stream->ReadLine(), "one");
+    stream->Close();
+    EXPECT_TRUE(stream->EndOfFile());
+    EXPECT_EQ(errorNumberOf([&] { stream->ReadLine(); }), EBADF);
+}
+
+TEST(TextOutputStreamTest, WritesEachLineWithANewLineAndReplacesTheOldContents)
+{
+    TempFolder temp;
+    const std::string path = temp.file("prefs", "old contents that are longer than the new ones\n");
+    ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+    writeLines(path, { "KEY = value", "", "caf\xe9" });
+    EXPECT_EQ(contentsOf(path), "KEY = value\n\ncaf\xe9\n");
+    struct stat status { };
+    ASSERT_EQ(stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u); // the old file's mode is kept
+    EXPECT_EQ(entriesOf(temp.path()), Lines { "prefs" });
+    EXPECT_EQ(readLines(path), (Lines { "KEY = value", "", "caf\xe9" }));
+}
+
+TEST(TextOutputStreamTest, ANewFileGetsTheUsualModeAndManyLinesArriveWhole)
+{
+    TempFolder temp;
+    const mode_t old = umask(022);
+    Lines lines;
+    for (int i = 0; i < 100'000; ++i)
+        lines.push_back("line " + std::to_string(i));
+    writeLines(temp / "new", lines);
+    umask(old);
+    struct stat status { };
+    ASSERT_EQ(stat((temp / "new").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0644u);
+    EXPECT_EQ(readLines(temp / "new"), lines);
+}
+
+TEST(TextOutputStreamTest, NothingReachesTheTargetBeforeClose)
+{
+    TempFolder temp;
+    const std::string path = temp.file("prefs", "old\n");
+    {
+        const auto stream = TextOutputStream::Create(FolderItem(path));
+        stream->WriteLine("new");
+        stream->Flush();
+        EXPECT_EQ(contentsOf(path), "old\n");
+        EXPECT_EQ(entriesOf(temp.path()).size(), 2u); // the target and the temporary file
+    }
+    // Dropped without Close: the target is untouched and the temporary file gone.
+    EXPECT_EQ(contentsOf(path), "old\n");
+    EXPECT_EQ(entriesOf(temp.path()), Lines { "prefs" });
+}
+
+TEST(TextOutputStreamTest, AFailedWriteRaisesAndLeavesTheTargetAndNoTemporaryFile)
+{
+    TempFolder temp;
+    const std::string folder = temp.folder("folder");
+    const std::string target = temp.file("folder/prefs", "old\n");
+
+    {
+        // A locked folder takes no temporary file.
+        const Immutable lock(folder);
+        EXPECT_EQ(errorNumberOf([&] { writeLines(target, { "new" }); }), EPERM);
+    }
+    {
+        // A locked target cannot be replaced: the rename fails at Close.
+        const Immutable lock(target);
+        const auto stream = TextOutputStream::Create(FolderItem(target));
+        stream->WriteLine("new");
+        EXPECT_EQ(errorNumberOf([&] { stream->Close(); }), EPERM);
+        EXPECT_EQ(entriesOf(folder), Lines { "prefs" });
+        EXPECT_EQ(errorNumberOf([&] { stream->WriteLine("more"); }), EBADF);
+    }
+    EXPECT_EQ(contentsOf(target), "old\n");
+    EXPECT_EQ(entriesOf(folder), Lines { "prefs" });
+
+    // A folder in the target's place is never replaced.
+    temp.folder("folder/taken");
+    temp.file("folder/taken/inside", "kept");
+    EXPECT_EQ(errorNumberOf([&] { writeLines(folder + "/taken", { "new" }); }), EISDIR);
+    EXPECT_EQ(contentsOf(folder + "/taken/inside"), "kept");
+    EXPECT_EQ(entriesOf(folder), (Lines { "prefs", "taken" }));
+}

@@ -1,0 +1,113 @@
+#include "platform/files/FileSystem.h"
+
+#include "platform/errors/RuntimeException.h"
+
+#include <fcntl.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace platform::files {
+
+int UniqueFd::release()
+{
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+}
+
+int UniqueFd::reset(int fd)
+{
+    const int result = fd_ >= 0 && ::close(fd_) != 0 ? errno : 0;
+    fd_ = fd;
+    return result;
+}
+
+void raise(int code, const std::string& path)
+{
+    throw systemError(code, path);
+}
+
+std::string joinPath(const std::string& folder, const std::string& name)
+{
+    return folder.ends_with('/') ? folder + name : folder + "/" + name;
+}
+
+bool isEntryName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos
+        && name.find('\0') == std::string::npos;
+}
+
+struct statx statOf(const std::string& path, unsigned mask, bool follow)
+{
+    struct statx result { };
+    if (statx(AT_FDCWD, path.c_str(), follow ? 0 : AT_SYMLINK_NOFOLLOW, mask, &result) != 0)
+        raise(errno, path);
+    return result;
+}
+
+std::optional<bool> hasAttribute(const std::string& path, std::uint64_t attribute, bool follow)
+{
+    const struct statx status = statOf(path, STATX_BASIC_STATS, follow);
+    if ((status.stx_attributes_mask & attribute) == 0)
+        return std::nullopt;
+    return (status.stx_attributes & attribute) != 0;
+}
+
+std::optional<std::string> extendedAttribute(const std::string& path, const std::string& name)
+{
+    std::string value;
+    for (;;) {
+        // Ask for the size, then read; the value may change in between, so try again then.
+        const ssize_t size = getxattr(path.c_str(), name.c_str(), nullptr, 0);
+        if (size >= 0) {
+            value.resize(static_cast<std::size_t>(size));
+            const ssize_t read = getxattr(path.c_str(), name.c_str(), value.data(), value.size());
+            if (read >= 0) {
+                value.resize(static_cast<std::size_t>(read));
+                return value;
+            }
+        }
+        if (errno == ENODATA || errno == ENOTSUP)
+            return std::nullopt;
+        if (errno != ERANGE)
+            raise(errno, path);
+    }
+}
+
+bool makeFolders(const std::string& path)
+{
+    for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+        if (mkdir(path.substr(0, slash).c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+        if (slash == std::string::npos)
+            break;
+    }
+    struct stat status { };
+    return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+std::optional<std::string> readFile(const std::string& path)
+{
+    UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file) {
+        if (errno == ENOENT)
+            return std::nullopt;
+        raise(errno, path);
+    }
+    std::string contents;
+    char buffer[16384];
+    for (;;) {
+        const ssize_t count = ::read(file.get(), buffer, sizeof buffer);
+        if (count == 0)
+            return contents;
+        if (count > 0)
+            contents.append(buffer, static_cast<std::size_t>(count));
+        else if (errno != EINTR)
+            raise(errno, path);
+    }
+}
+
+} // namespace platform::files

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// Helpers that the file layer's sources share; not part of the platform's interface.
+namespace platform::files {
+
+// An open file descriptor, closed when it goes out of scope.
+class UniqueFd {
+public:
+    explicit UniqueFd(int fd = -1)
+        : fd_(fd)
+    {
+    }
+    ~UniqueFd() { reset(); }
+    UniqueFd(const UniqueFd&) = delete;
+    UniqueFd& operator=(const UniqueFd&) = delete;
+
+    int get() const { return fd_; }
+    explicit operator bool() const { return fd_ >= 0; }
+    int release();
+    // Closes the descriptor and takes `fd`; returns close's errno, or 0.
+    int reset(int fd = -1);
+
+private:
+    int fd_;
+};
+
+// Raises IOException for errno `code` about `path`.
+[[noreturn]] void raise(int code, const std::string& path);
+
+// `name` inside `folder`, with a single separator also under the root.
+std::string joinPath(const std::string& folder, const std::string& name);
+
+// Can `name` name an entry of a folder? Not empty, ".", "..", nor holding "/" or NUL.
+bool isEntryName(const std::string& name);
+
+// statx of `path`, following symbolic links unless told not to; raises on failure.
+struct statx statOf(const std::string& path, unsigned mask, bool follow = true);
+
+// Whether the item carries the statx attribute (STATX_ATTR_IMMUTABLE...); nil where the file
+// system does not report that attribute.
+std::optional<bool> hasAttribute(const std::string& path, std::uint64_t attribute, bool follow);
+
+// The value of a user extended attribute; nil when it is absent or the file system has none.
+std::optional<std::string> extendedAttribute(const std::string& path, const std::string& name);
+
+// mkdir -p, the missing folders made for the user alone (as XDG asks of its folders); false when
+// `path` is not a folder afterwards.
+bool makeFolders(const std::string& path);
+
+// The whole contents of a file; nil when it does not exist.
+std::optional<std::string> readFile(const std::string& path);
+
+} // namespace platform::files

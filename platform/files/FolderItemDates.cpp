@@ -1,0 +1,68 @@
+#include "platform/files/FolderItem.h"
+
+#include "platform/files/FileSystem.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+
+#include <cerrno>
+#include <charconv>
+
+namespace platform {
+
+using namespace files;
+
+namespace {
+
+// Linux cannot set a birth time, so a creation date the user gives lives in this attribute.
+constexpr const char* creationTimeAttribute = "user.creation_time";
+
+std::optional<std::int64_t> storedCreationTime(const std::string& path)
+{
+    const auto text = extendedAttribute(path, creationTimeAttribute);
+    if (!text)
+        return std::nullopt;
+    std::int64_t seconds = 0;
+    const char* end = text->data() + text->size();
+    const auto [stop, error] = std::from_chars(text->data(), end, seconds);
+    if (error != std::errc() || stop != end)
+        return std::nullopt;
+    return seconds;
+}
+
+DateTime dateOf(const statx_timestamp& time)
+{
+    return DateTime::fromSecondsSinceEpoch(time.tv_sec, time.tv_nsec);
+}
+
+} // namespace
+
+DateTime FolderItem::CreationDateTime() const
+{
+    if (const auto seconds = storedCreationTime(path_))
+        return DateTime::fromSecondsSinceEpoch(*seconds);
+    const struct statx status = statOf(path_, STATX_BTIME | STATX_MTIME);
+    return dateOf((status.stx_mask & STATX_BTIME) ? status.stx_btime : status.stx_mtime);
+}
+
+DateTime FolderItem::ModificationDateTime() const
+{
+    return dateOf(statOf(path_, STATX_MTIME).stx_mtime);
+}
+
+void FolderItem::setCreationDate(const Date& date)
+{
+    const std::string value = std::to_string(date.secondsSinceEpoch);
+    if (setxattr(path_.c_str(), creationTimeAttribute, value.data(), value.size(), 0) != 0)
+        raise(errno, path_);
+}
+
+void FolderItem::setModificationDate(const Date& date)
+{
+    const timespec times[2] = { { 0, UTIME_OMIT }, { date.secondsSinceEpoch, 0 } };
+    if (utimensat(AT_FDCWD, path_.c_str(), times, 0) != 0)
+        raise(errno, path_);
+}
+
+} // namespace platform

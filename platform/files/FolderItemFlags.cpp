@@ -1,0 +1,73 @@
+#include "platform/files/FolderItem.h"
+
+#include "platform/files/FileSystem.h"
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/xattr.h>
+
+#include <cerrno>
+
+namespace platform {
+
+using namespace files;
+
+namespace {
+
+constexpr const char* extensionHiddenAttribute = "user.extension_hidden";
+
+// The descriptor the flag ioctls need, for folders too; O_NONBLOCK so a FIFO does not block.
+int openForFlags(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        raise(errno, path);
+    return fd;
+}
+
+} // namespace
+
+bool FolderItem::Locked() const
+{
+    // statx needs no descriptor, so an item its owner cannot open still shows its lock.
+    if (const auto immutable = hasAttribute(path_, STATX_ATTR_IMMUTABLE, true))
+        return *immutable;
+    const UniqueFd file(openForFlags(path_));
+    int flags = 0;
+    if (ioctl(file.get(), FS_IOC_GETFLAGS, &flags) == 0)
+        return (flags & FS_IMMUTABLE_FL) != 0;
+    if (errno == ENOTTY || errno == ENOTSUP || errno == EINVAL)
+        return false; // a file system without flags locks nothing
+    raise(errno, path_);
+}
+
+void FolderItem::setLocked(bool locked)
+{
+    if (Locked() == locked)
+        return;
+    const UniqueFd file(openForFlags(path_));
+    int flags = 0;
+    if (ioctl(file.get(), FS_IOC_GETFLAGS, &flags) != 0)
+        raise(errno, path_);
+    flags = locked ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    if (ioctl(file.get(), FS_IOC_SETFLAGS, &flags) != 0)
+        raise(errno, path_);
+}
+
+bool FolderItem::ExtensionVisible() const
+{
+    return !extendedAttribute(path_, extensionHiddenAttribute);
+}
+
+void FolderItem::setExtensionVisible(bool visible)
+{
+    if (ExtensionVisible() == visible)
+        return;
+    const int result = visible ? removexattr(path_.c_str(), extensionHiddenAttribute)
+                               : setxattr(path_.c_str(), extensionHiddenAttribute, "1", 1, 0);
+    if (result != 0)
+        raise(errno, path_);
+}
+
+} // namespace platform

@@ -1,0 +1,65 @@
+#include "platform/files/FolderItem.h"
+
+#include "platform/errors/RuntimeException.h"
+#include "platform/files/FileSystem.h"
+
+#include <dirent.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace platform {
+
+// One read of a folder: every entry's name but "." and "..", in the system's order.
+struct FolderItem::Listing {
+    explicit Listing(const std::string& folder);
+    std::vector<std::string> names;
+};
+
+namespace {
+
+struct CloseFolder {
+    void operator()(DIR* folder) const { closedir(folder); }
+};
+
+} // namespace
+
+FolderItem::Listing::Listing(const std::string& folder)
+{
+    const std::unique_ptr<DIR, CloseFolder> entries(opendir(folder.c_str()));
+    if (!entries)
+        files::raise(errno, folder);
+    for (;;) {
+        errno = 0;
+        const dirent* entry = readdir(entries.get());
+        if (!entry) {
+            if (errno != 0)
+                files::raise(errno, folder);
+            return;
+        }
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            names.emplace_back(entry->d_name);
+    }
+}
+
+std::int64_t FolderItem::Count()
+{
+    if (!walking_ || !listing_)
+        listing_ = std::make_shared<Listing>(path_);
+    walking_ = false;
+    return static_cast<std::int64_t>(listing_->names.size());
+}
+
+FolderItem FolderItem::ChildAt(std::int64_t index, bool resolveAliases)
+{
+    if (!listing_)
+        listing_ = std::make_shared<Listing>(path_);
+    walking_ = true;
+    const auto count = static_cast<std::int64_t>(listing_->names.size());
+    if (index < 0 || index >= count)
+        throw OutOfBoundsException("Index " + std::to_string(index) + " is outside the "
+            + std::to_string(count) + " items of " + path_);
+    return childItem(listing_->names[static_cast<std::size_t>(index)], resolveAliases);
+}
+
+} // namespace platform

@@ -1,0 +1,40 @@
+#include "platform/files/FolderItem.h"
+
+#include "platform/errors/RuntimeException.h"
+#include "platform/files/HiddenList.h"
+
+#include <cerrno>
+
+namespace platform {
+
+bool FolderItem::Visible() const
+{
+    const std::string name = Name();
+    if (name.starts_with('.'))
+        return false;
+    const auto folder = Parent();
+    return !folder || !files::HiddenList(folder->NativePath()).contains(name);
+}
+
+void FolderItem::setVisible(bool visible)
+{
+    if (Visible() == visible)
+        return;
+    const std::string name = Name();
+    if (name.starts_with('.'))
+        throw IOException("\"" + name
+                + "\" cannot be made visible: a name that begins with \".\" is always hidden.",
+            EINVAL);
+    const auto folder = Parent();
+    if (!folder || name.find('\n') != std::string::npos)
+        throw IOException(
+            "\"" + name + "\" cannot be hidden: its name cannot be listed in \"" + ".hidden\".",
+            EINVAL);
+    files::HiddenList hidden(folder->NativePath());
+    if (visible)
+        hidden.remove(name);
+    else
+        hidden.add(name);
+}
+
+} // namespace platform

@@ -1,0 +1,120 @@
+#pragma once
+
+// Direct system calls the file tests check the file layer against.
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace files_test {
+
+// An item opened as chattr opens it, for the flag ioctls.
+class FlagHandle {
+public:
+    explicit FlagHandle(const std::string& path)
+        : path_(path)
+        , fd_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC))
+    {
+        if (fd_ < 0)
+            throw std::runtime_error("cannot open " + path);
+    }
+    ~FlagHandle() { ::close(fd_); }
+    FlagHandle(const FlagHandle&) = delete;
+    FlagHandle& operator=(const FlagHandle&) = delete;
+
+    int flags() const
+    {
+        int flags = 0;
+        if (ioctl(fd_, FS_IOC_GETFLAGS, &flags) != 0)
+            throw std::runtime_error("cannot read the flags of " + path_);
+        return flags;
+    }
+    void setFlags(int flags) const
+    {
+        if (ioctl(fd_, FS_IOC_SETFLAGS, &flags) != 0)
+            throw std::runtime_error("cannot set the flags of " + path_);
+    }
+
+private:
+    std::string path_;
+    int fd_;
+};
+
+inline void setImmutable(const std::string& path, bool on)
+{
+    const FlagHandle item(path);
+    const int flags = item.flags();
+    item.setFlags(on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL));
+}
+
+inline bool isImmutable(const std::string& path)
+{
+    return (FlagHandle(path).flags() & FS_IMMUTABLE_FL) != 0;
+}
+
+// Locks an item for one scope (chattr +i ... chattr -i), so the temporary folder can go.
+class Immutable {
+public:
+    explicit Immutable(std::string path)
+        : path_(std::move(path))
+    {
+        setImmutable(path_, true);
+    }
+    ~Immutable() { setImmutable(path_, false); }
+    Immutable(const Immutable&) = delete;
+    Immutable& operator=(const Immutable&) = delete;
+
+private:
+    std::string path_;
+};
+
+// Removes, when the test ends, a file whose name is not UTF-8: TempFolder removes its folder
+// through Qt, which cannot name such a file.
+class RemovedAtEnd {
+public:
+    explicit RemovedAtEnd(std::string path)
+        : path_(std::move(path))
+    {
+    }
+    ~RemovedAtEnd() { ::unlink(path_.c_str()); }
+    RemovedAtEnd(const RemovedAtEnd&) = delete;
+    RemovedAtEnd& operator=(const RemovedAtEnd&) = delete;
+
+private:
+    std::string path_;
+};
+
+inline std::string contentsOf(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// The folder's entry names, sorted, read without the file layer.
+inline std::vector<std::string> entriesOf(const std::string& folder)
+{
+    std::vector<std::string> names;
+    const std::unique_ptr<DIR, int (*)(DIR*)> entries(opendir(folder.c_str()), closedir);
+    if (!entries)
+        throw std::runtime_error("cannot list " + folder);
+    while (const dirent* entry = readdir(entries.get())) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace files_test
