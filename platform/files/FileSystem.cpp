@@ -10,20 +10,6 @@
 
 namespace platform::files {
 
-int UniqueFd::release()
-{
-    const int fd = fd_;
-    fd_ = -1;
-    return fd;
-}
-
-int UniqueFd::reset(int fd)
-{
-    const int result = fd_ >= 0 && ::close(fd_) != 0 ? errno : 0;
-    fd_ = fd;
-    return result;
-}
-
 void raise(int code, const std::string& path)
 {
     throw systemError(code, path);

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 // Helpers that the file layer's sources share; not part of the platform's interface.
 namespace platform::files {
@@ -12,19 +14,22 @@ namespace platform::files {
 // An open file descriptor, closed when it goes out of scope.
 class UniqueFd {
 public:
-    explicit UniqueFd(int fd = -1)
+    explicit UniqueFd(int fd)
         : fd_(fd)
     {
     }
-    ~UniqueFd() { reset(); }
+    ~UniqueFd()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
     UniqueFd(const UniqueFd&) = delete;
     UniqueFd& operator=(const UniqueFd&) = delete;
 
     int get() const { return fd_; }
     explicit operator bool() const { return fd_ >= 0; }
-    int release();
-    // Closes the descriptor and takes `fd`; returns close's errno, or 0.
-    int reset(int fd = -1);
+    // Hands the descriptor to another owner.
+    int release() { return std::exchange(fd_, -1); }
 
 private:
     int fd_;

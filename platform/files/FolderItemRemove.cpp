@@ -47,7 +47,7 @@ void FolderItem::Remove()
                 + "\" cannot be moved to the trash: its name is not valid UTF-8. Rename it first.",
             EILSEQ);
     // Qt makes the trash inside the data folder but not that folder, which a new account lacks.
-    files::makeFolders(
+    makeFolders(
         QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
             .toStdString());
     if (!QFile::moveToTrash(path))

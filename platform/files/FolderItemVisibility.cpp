@@ -28,8 +28,7 @@ void FolderItem::setVisible(bool visible)
     const auto folder = Parent();
     if (!folder || name.find('\n') != std::string::npos)
         throw IOException(
-            "\"" + name + "\" cannot be hidden: its name cannot be listed in \"" + ".hidden\".",
-            EINVAL);
+            "\"" + name + "\" cannot be hidden: its name cannot be listed in \".hidden\".", EINVAL);
     files::HiddenList hidden(folder->NativePath());
     if (visible)
         hidden.remove(name);

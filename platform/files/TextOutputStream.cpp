@@ -37,11 +37,11 @@ std::unique_ptr<TextOutputStream> TextOutputStream::Create(const FolderItem& fil
     for (;;) {
         std::string temporary = temporaryName(target, random);
         // Mode 0666 less the umask, as for any new file; Close gives it an old file's mode.
-        const int fd
-            = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-        if (fd >= 0)
+        files::UniqueFd fd(
+            ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666));
+        if (fd)
             return std::unique_ptr<TextOutputStream>(
-                new TextOutputStream(target, std::move(temporary), fd));
+                new TextOutputStream(target, std::move(temporary), fd.release()));
         if (errno != EEXIST)
             files::raise(errno, target);
     }
