@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+class QObject;
+
 namespace platform {
 
 // An event sent to the application by the system; on Linux SIGTERM, SIGINT and the desktop
@@ -82,6 +84,8 @@ private:
     std::int64_t majorVersion_ = 0;
     std::int64_t minorVersion_ = 0;
     bool quitPending_ = false;
+    // The receiver of the calls posted to the event loop; they are dropped with the object.
+    std::unique_ptr<QObject> context_;
 };
 
 // Runs a handler of the program. A RuntimeException escaping it goes to the application's report

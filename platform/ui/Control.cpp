@@ -1,0 +1,138 @@
+#include "platform/ui/Control.h"
+
+#include "platform/ui/MainThread.h"
+#include "platform/ui/QtText.h"
+#include "platform/ui/Window.h"
+
+#include <QApplication>
+#include <QWidget>
+
+namespace platform {
+
+namespace {
+
+// Every control starts in the application's font at 12 points.
+QFont systemFont()
+{
+    QFont font = QApplication::font();
+    font.setPointSize(12);
+    return font;
+}
+
+} // namespace
+
+Control::Control(
+    Window& window, std::string name, Control* parent, Geometry geometry, int locks, int tabIndex)
+    : window_(window)
+    , name_(std::move(name))
+    , parent_(parent)
+    , created_(geometry)
+    , current_(geometry)
+    , locks_(locks)
+    , tabIndex_(tabIndex)
+{
+    requireMainThread();
+    context_ = std::make_unique<QObject>();
+}
+
+Control::~Control() = default;
+
+void Control::attach(QWidget* widget)
+{
+    widget_ = widget;
+    widget->setParent(parent_ ? parent_->widget() : window_.widget());
+    widget->setFont(systemFont());
+    place();
+    widget->show();
+    // A control made later lies above the ones made before it, also over a group box's frame.
+    widget->raise();
+}
+
+void Control::relayout(int grownWidth, int grownHeight)
+{
+    current_ = created_;
+    if ((locks_ & LockLeft) && (locks_ & LockRight))
+        current_.width += grownWidth;
+    else if (locks_ & LockRight)
+        current_.left += grownWidth;
+    if ((locks_ & LockTop) && (locks_ & LockBottom))
+        current_.height += grownHeight;
+    else if (locks_ & LockBottom)
+        current_.top += grownHeight;
+    place();
+}
+
+// The widget sits in its parent's widget: window coordinates less the parent's position.
+void Control::place()
+{
+    const int left = current_.left - (parent_ ? parent_->current_.left : 0);
+    const int top = current_.top - (parent_ ? parent_->current_.top : 0);
+    widget_->setGeometry(left, top, current_.width, current_.height);
+}
+
+bool Control::Enabled() const
+{
+    requireMainThread();
+    return !widget_->testAttribute(Qt::WA_ForceDisabled);
+}
+
+void Control::setEnabled(bool enabled)
+{
+    requireMainThread();
+    widget_->setEnabled(enabled);
+}
+
+bool Control::Visible() const
+{
+    requireMainThread();
+    return !widget_->isHidden();
+}
+
+void Control::setVisible(bool visible)
+{
+    requireMainThread();
+    widget_->setVisible(visible);
+}
+
+void Control::setHelpTag(const std::string& text)
+{
+    requireMainThread();
+    QString tip = toQString(text);
+    tip.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    tip.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    widget_->setToolTip(tip);
+    helpTag_ = text;
+}
+
+void Control::SetFocus()
+{
+    requireMainThread();
+    widget_->setFocus(Qt::OtherFocusReason);
+    if (window_.Visible())
+        window_.activate();
+}
+
+// The control is its window's focus widget, whether or not the window is the active one.
+bool Control::hasFocus() const
+{
+    requireMainThread();
+    return widget_->window()->focusWidget() == widget_;
+}
+
+void Control::setFontSize(int points)
+{
+    requireMainThread();
+    QFont font = widget_->font();
+    font.setPointSize(points);
+    widget_->setFont(font);
+}
+
+void Control::setItalic(bool italic)
+{
+    requireMainThread();
+    QFont font = widget_->font();
+    font.setItalic(italic);
+    widget_->setFont(font);
+}
+
+} // namespace platform

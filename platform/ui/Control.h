@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
+class QObject;
 class QWidget;
 
 namespace platform {
@@ -67,10 +69,14 @@ protected:
     void attach(QWidget* widget);
     // Raised once the window has been built; controls with an Open event override it.
     virtual void raiseOpen() { }
+    // Lives as long as the control: the context of its connections and event filters, so none of
+    // them reaches the control once it is gone while its widget waits for deletion.
+    QObject* context() const { return context_.get(); }
 
 private:
     friend class Window;
     void relayout(int grownWidth, int grownHeight);
+    void place();
 
     Window& window_;
     std::string name_;
@@ -81,6 +87,7 @@ private:
     int tabIndex_;
     std::string helpTag_;
     QWidget* widget_ = nullptr;
+    std::unique_ptr<QObject> context_;
 };
 
 } // namespace platform

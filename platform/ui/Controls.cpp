@@ -1,0 +1,241 @@
+#include "platform/ui/Controls.h"
+
+#include "platform/errors/RuntimeException.h"
+#include "platform/ui/ControlEvent.h"
+#include "platform/ui/MainThread.h"
+#include "platform/ui/QtText.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace platform {
+
+namespace {
+
+Qt::Alignment horizontalAlignment(int alignment)
+{
+    switch (alignment) {
+    case AlignCenter:
+        return Qt::AlignHCenter;
+    case AlignRight:
+        return Qt::AlignRight;
+    default:
+        return Qt::AlignLeft;
+    }
+}
+
+// Captions are shown as given: an ampersand is not a mnemonic marker.
+QString captionText(const std::string& caption)
+{
+    return toQString(caption).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+std::string captionOf(const QString& text)
+{
+    return toBytes(QString(text).replace(QStringLiteral("&&"), QStringLiteral("&")));
+}
+
+// Both kinds of button raise Action on a click and are pressed the same way.
+template <class Button> void connectAction(QPushButton* widget, QObject* context, Button& button)
+{
+    QObject::connect(
+        widget, &QPushButton::clicked, context, [&button] { raiseEvent(button.Action, button); });
+}
+
+void press(QPushButton* button)
+{
+    requireMainThread();
+    button->click();
+}
+
+} // namespace
+
+Label::Label(
+    Window& window, std::string name, Control* parent, Geometry geometry, int locks, int tabIndex)
+    : Control(window, std::move(name), parent, geometry, locks, tabIndex)
+    , label_(new QLabel)
+{
+    label_->setTextFormat(Qt::PlainText);
+    label_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    attach(label_);
+}
+
+std::string Label::Text() const
+{
+    requireMainThread();
+    return toBytes(label_->text());
+}
+
+void Label::setText(const std::string& text)
+{
+    requireMainThread();
+    label_->setText(toQString(text));
+}
+
+void Label::setTextAlignment(int alignment)
+{
+    requireMainThread();
+    label_->setAlignment(
+        horizontalAlignment(alignment) | (label_->alignment() & Qt::AlignVertical_Mask));
+}
+
+// A multiline label wraps its words and starts at the top.
+void Label::setMultiline(bool multiline)
+{
+    requireMainThread();
+    label_->setWordWrap(multiline);
+    label_->setAlignment((label_->alignment() & Qt::AlignHorizontal_Mask)
+        | (multiline ? Qt::AlignTop : Qt::AlignVCenter));
+}
+
+TextField::TextField(
+    Window& window, std::string name, Control* parent, Geometry geometry, int locks, int tabIndex)
+    : Control(window, std::move(name), parent, geometry, locks, tabIndex)
+    , edit_(new QLineEdit)
+{
+    attach(edit_);
+}
+
+std::string TextField::Text() const
+{
+    requireMainThread();
+    const QString shown = edit_->text();
+    return shown == toQString(bytes_) ? bytes_ : toBytes(shown);
+}
+
+void TextField::setText(const std::string& text)
+{
+    requireMainThread();
+    bytes_ = text;
+    edit_->setText(toQString(text));
+}
+
+void TextField::setTextAlignment(int alignment)
+{
+    requireMainThread();
+    edit_->setAlignment(horizontalAlignment(alignment) | Qt::AlignVCenter);
+}
+
+CheckBox::CheckBox(
+    Window& window, std::string name, Control* parent, Geometry geometry, int locks, int tabIndex)
+    : Control(window, std::move(name), parent, geometry, locks, tabIndex)
+    , box_(new QCheckBox)
+{
+    attach(box_);
+}
+
+std::string CheckBox::Caption() const
+{
+    requireMainThread();
+    return captionOf(box_->text());
+}
+
+void CheckBox::setCaption(const std::string& caption)
+{
+    requireMainThread();
+    box_->setText(captionText(caption));
+}
+
+bool CheckBox::Value() const
+{
+    requireMainThread();
+    return box_->isChecked();
+}
+
+void CheckBox::setValue(bool value)
+{
+    requireMainThread();
+    box_->setChecked(value);
+}
+
+PushButton::PushButton(
+    Window& window, std::string name, Control* parent, Geometry geometry, int locks, int tabIndex)
+    : Control(window, std::move(name), parent, geometry, locks, tabIndex)
+    , button_(new QPushButton)
+{
+    attach(button_);
+    connectAction(button_, context(), *this);
+}
+
+std::string PushButton::Caption() const
+{
+    requireMainThread();
+    return captionOf(button_->text());
+}
+
+void PushButton::setCaption(const std::string& caption)
+{
+    requireMainThread();
+    button_->setText(captionText(caption));
+}
+
+void PushButton::setDefault(bool isDefault)
+{
+    requireMainThread();
+    default_ = isDefault;
+    button_->setDefault(isDefault);
+}
+
+void PushButton::Push()
+{
+    press(button_);
+}
+
+BevelButton::BevelButton(
+    Window& window, std::string name, Control* parent, Geometry geometry, int locks, int tabIndex)
+    : Control(window, std::move(name), parent, geometry, locks, tabIndex)
+    , button_(new QPushButton)
+{
+    button_->setFocusPolicy(Qt::NoFocus);
+    attach(button_);
+    connectAction(button_, context(), *this);
+}
+
+std::string BevelButton::Caption() const
+{
+    requireMainThread();
+    return captionOf(button_->text());
+}
+
+void BevelButton::setCaption(const std::string& caption)
+{
+    requireMainThread();
+    button_->setText(captionText(caption));
+}
+
+void BevelButton::Push()
+{
+    press(button_);
+}
+
+GroupBox::GroupBox(
+    Window& window, std::string name, Control* parent, Geometry geometry, int locks, int tabIndex)
+    : Control(window, std::move(name), parent, geometry, locks, tabIndex)
+    , box_(new QGroupBox)
+{
+    attach(box_);
+}
+
+std::string GroupBox::Caption() const
+{
+    requireMainThread();
+    return captionOf(box_->title());
+}
+
+void GroupBox::setCaption(const std::string& caption)
+{
+    requireMainThread();
+    box_->setTitle(captionText(caption));
+}
+
+FolderItem DragItem::folderItem() const
+{
+    if (!item_)
+        throw NilObjectException("The drag carries no file.");
+    return *item_;
+}
+
+} // namespace platform

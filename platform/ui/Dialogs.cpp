@@ -1,0 +1,89 @@
+#include "platform/ui/Dialogs.h"
+
+#include "platform/ui/MainThread.h"
+#include "platform/ui/QtText.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QWidget>
+
+namespace platform {
+
+namespace {
+
+// The active window, else the first one on screen; nil when none shows.
+QWidget* frontWindow()
+{
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible())
+            return window;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void MessageBox(const std::string& text)
+{
+    requireMainThread();
+    messageBoxSeam()(text);
+}
+
+Seam<void(const std::string&)>& messageBoxSeam()
+{
+    static Seam<void(const std::string&)> seam([](const std::string& text) {
+        QMessageBox box(
+            QMessageBox::Information, QString(), toQString(text), QMessageBox::Ok, frontWindow());
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+    });
+    return seam;
+}
+
+void Beep()
+{
+    requireMainThread();
+    beepSeam()();
+}
+
+Seam<void()>& beepSeam()
+{
+    static Seam<void()> seam([] { QApplication::beep(); });
+    return seam;
+}
+
+std::optional<FolderItem> ShowOpenFileDialog(const std::string& filter)
+{
+    requireMainThread();
+    return openFileDialogSeam()(filter);
+}
+
+// "Any File", the program's only filter, lets every file through.
+Seam<std::optional<FolderItem>(const std::string&)>& openFileDialogSeam()
+{
+    static Seam<std::optional<FolderItem>(const std::string&)> seam(
+        [](const std::string& filter) -> std::optional<FolderItem> {
+            const QString path = QFileDialog::getOpenFileName(
+                frontWindow(), QString(), QString(), toQString(filter) + QStringLiteral(" (*)"));
+            if (path.isEmpty())
+                return std::nullopt;
+            return FolderItem(QFile::encodeName(path).toStdString());
+        });
+    return seam;
+}
+
+void activateApplication()
+{
+    requireMainThread();
+    QWidget* window = frontWindow();
+    if (!window)
+        return;
+    window->raise();
+    window->activateWindow();
+}
+
+} // namespace platform

@@ -1,0 +1,476 @@
+#include "platform/ui/Window.h"
+
+#include "platform/errors/RuntimeException.h"
+#include "platform/runtime/Application.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/MainThread.h"
+#include "platform/ui/QtText.h"
+#include "platform/ui/WindowWidget.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+// The open windows, in the order they were built.
+std::vector<std::shared_ptr<Window>>& registry()
+{
+    static std::vector<std::shared_ptr<Window>> windows;
+    return windows;
+}
+
+// Keeps a closed window alive until the event loop that closed it runs again: deleteLater
+// waits for that loop, so a window that closes itself from its own handler, or from inside a
+// modal loop, is never destroyed under a running handler.
+class ReleaseLater : public QObject {
+public:
+    explicit ReleaseLater(std::shared_ptr<Window> window)
+        : window_(std::move(window))
+    {
+        deleteLater();
+    }
+
+private:
+    std::shared_ptr<Window> window_;
+};
+
+bool applicationAlive()
+{
+    return QCoreApplication::instance() && !QCoreApplication::closingDown();
+}
+
+// The controls with this parent by tab index, each followed by its own children.
+void appendInTabOrder(const std::vector<std::unique_ptr<Control>>& controls, const Control* parent,
+    std::vector<Control*>& order)
+{
+    std::vector<Control*> children;
+    for (const auto& control : controls) {
+        if (control->parentControl() == parent)
+            children.push_back(control.get());
+    }
+    std::stable_sort(children.begin(), children.end(),
+        [](const Control* a, const Control* b) { return a->TabIndex() < b->TabIndex(); });
+    for (Control* child : children) {
+        order.push_back(child);
+        appendInTabOrder(controls, child, order);
+    }
+}
+
+// Holds the window's Moved and Resized events back for the scope.
+class GeometryEventsHeld {
+public:
+    explicit GeometryEventsHeld(bool& flag)
+        : flag_(flag)
+        , previous_(flag)
+    {
+        flag_ = true;
+    }
+    ~GeometryEventsHeld() { flag_ = previous_; }
+    GeometryEventsHeld(const GeometryEventsHeld&) = delete;
+    GeometryEventsHeld& operator=(const GeometryEventsHeld&) = delete;
+
+private:
+    bool& flag_;
+    bool previous_;
+};
+
+} // namespace
+
+Window::Window()
+{
+    requireMainThread();
+    widget_ = std::make_unique<WindowWidget>(this);
+    applyFlags();
+    setSize(600, 400);
+}
+
+Window::~Window()
+{
+    if (!widget_)
+        return;
+    widget_->detach();
+    if (!applicationAlive()) {
+        // The application has gone and its widgets with it.
+        (void)widget_.release();
+        return;
+    }
+    // A sheet still shown on this window must not go down with its widget.
+    for (auto* child : widget_->findChildren<WindowWidget*>(Qt::FindDirectChildrenOnly))
+        child->setParent(nullptr, child->windowFlags());
+    widget_.release()->deleteLater();
+}
+
+std::shared_ptr<Window> Window::openWindowOf(std::type_index type)
+{
+    requireMainThread();
+    for (const auto& window : registry()) {
+        if (window->class_ == type)
+            return window;
+    }
+    return nullptr;
+}
+
+std::vector<std::shared_ptr<Window>> Window::openWindows()
+{
+    requireMainThread();
+    return registry();
+}
+
+void Window::build(std::type_index type)
+{
+    class_ = type;
+    open_ = true;
+    registry().push_back(shared_from_this());
+    try {
+        Layout();
+        CreateControls();
+        for (const auto& control : controls_)
+            control->raiseOpen();
+        applyTabOrder();
+        AddMenuHandlers();
+    } catch (...) {
+        open_ = false;
+        std::erase(registry(), shared_from_this());
+        throw;
+    }
+}
+
+void Window::registerControl(std::unique_ptr<Control> control)
+{
+    controls_.push_back(std::move(control));
+}
+
+Control* Window::findControl(const std::string& name) const
+{
+    requireMainThread();
+    for (const auto& control : controls_) {
+        if (control->Name() == name)
+            return control.get();
+    }
+    return nullptr;
+}
+
+void Window::missingControl(const std::string& name)
+{
+    throw NilObjectException("The window has no control named " + name + " of that kind.");
+}
+
+void Window::applyTabOrder()
+{
+    std::vector<Control*> order;
+    appendInTabOrder(controls_, nullptr, order);
+    QWidget* previous = nullptr;
+    for (const Control* control : order) {
+        QWidget* next = control->widget();
+        if (!(next->focusPolicy() & Qt::TabFocus))
+            continue;
+        if (previous)
+            QWidget::setTabOrder(previous, next);
+        previous = next;
+    }
+}
+
+void Window::setType(int kind)
+{
+    requireMainThread();
+    type_ = kind;
+    applyFlags();
+}
+
+void Window::setButtons(bool close, bool maximize, bool minimize)
+{
+    requireMainThread();
+    closeButton_ = close;
+    maximizeButton_ = maximize;
+    minimizeButton_ = minimize;
+    applyFlags();
+}
+
+void Window::applyFlags()
+{
+    Qt::WindowFlags flags;
+    switch (type_) {
+    case PlainBox:
+        flags = Qt::Window | Qt::FramelessWindowHint;
+        break;
+    case Sheet:
+        flags = Qt::Sheet | Qt::Dialog;
+        break;
+    default:
+        flags
+            = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
+        flags.setFlag(Qt::WindowCloseButtonHint, closeButton_);
+        flags.setFlag(Qt::WindowMaximizeButtonHint, maximizeButton_);
+        flags.setFlag(Qt::WindowMinimizeButtonHint, minimizeButton_);
+        break;
+    }
+    widget_->setWindowFlags(flags);
+}
+
+std::string Window::Title() const
+{
+    requireMainThread();
+    return toBytes(widget_->windowTitle());
+}
+
+void Window::setTitle(const std::string& title)
+{
+    requireMainThread();
+    widget_->setWindowTitle(toQString(title));
+}
+
+void Window::setMinimumSize(int width, int height)
+{
+    requireMainThread();
+    widget_->setMinimumSize(width, height);
+    relayoutControls();
+}
+
+void Window::setMaximumSize(int width, int height)
+{
+    requireMainThread();
+    widget_->setMaximumSize(width, height);
+    relayoutControls();
+}
+
+void Window::setResizeable(bool resizeable)
+{
+    requireMainThread();
+    resizeable_ = resizeable;
+}
+
+void Window::setSize(int width, int height)
+{
+    requireMainThread();
+    designWidth_ = width;
+    designHeight_ = height;
+    widget_->resize(width, height);
+    relayoutControls();
+}
+
+int Window::Left() const
+{
+    return currentGeometry().left;
+}
+
+int Window::Top() const
+{
+    return currentGeometry().top;
+}
+
+int Window::Width() const
+{
+    return currentGeometry().width;
+}
+
+int Window::Height() const
+{
+    return currentGeometry().height;
+}
+
+Geometry Window::currentGeometry() const
+{
+    requireMainThread();
+    const QRect area = widget_->geometry();
+    return { area.left(), area.top(), area.width(), area.height() };
+}
+
+void Window::setLeft(int left)
+{
+    const Geometry now = currentGeometry();
+    changeGeometry(left, now.top, now.width, now.height);
+}
+
+void Window::setTop(int top)
+{
+    const Geometry now = currentGeometry();
+    changeGeometry(now.left, top, now.width, now.height);
+}
+
+void Window::setWidth(int width)
+{
+    const Geometry now = currentGeometry();
+    changeGeometry(now.left, now.top, width, now.height);
+}
+
+void Window::setHeight(int height)
+{
+    const Geometry now = currentGeometry();
+    changeGeometry(now.left, now.top, now.width, height);
+}
+
+// Moves the content area, so the values read back are the ones set; the size stays within the
+// minimum and maximum. A hidden window gets its resize event only when shown: the controls follow
+// at once.
+void Window::changeGeometry(int left, int top, int width, int height)
+{
+    widget_->setGeometry(left, top, width, height);
+    relayoutControls();
+}
+
+void Window::relayoutControls()
+{
+    const int grownWidth = widget_->width() - designWidth_;
+    const int grownHeight = widget_->height() - designHeight_;
+    for (const auto& control : controls_)
+        control->relayout(grownWidth, grownHeight);
+}
+
+void Window::geometryChanged()
+{
+    const Geometry now = currentGeometry();
+    const bool moved = now.left != seen_.left || now.top != seen_.top;
+    const bool resized = now.width != seen_.width || now.height != seen_.height;
+    seen_ = now;
+    if (suppressGeometryEvents_ || !opened_)
+        return;
+    if (moved)
+        dispatch([this] { Event_Moved(); });
+    if (resized)
+        dispatch([this] { Event_Resized(); });
+}
+
+void Window::Show()
+{
+    requireMainThread();
+    if (!opened_) {
+        opened_ = true;
+        GeometryEventsHeld held(suppressGeometryEvents_);
+        dispatch([this] { Event_Open(); });
+        if (!resizeable_)
+            widget_->setFixedSize(widget_->size());
+        widget_->show();
+        seen_ = currentGeometry();
+    } else {
+        widget_->show();
+    }
+    activate();
+}
+
+void Window::ShowModal()
+{
+    requireMainThread();
+    widget_->setWindowModality(Qt::ApplicationModal);
+    runModal();
+}
+
+void Window::ShowModalWithin(Window& parent)
+{
+    requireMainThread();
+    // A window-modal dialog blocks its parent window only.
+    widget_->setParent(parent.widget(), widget_->windowFlags());
+    widget_->setWindowModality(Qt::WindowModal);
+    runModal();
+}
+
+void Window::runModal()
+{
+    const auto self = shared_from_this();
+    Show();
+    if (!open_)
+        return;
+    QEventLoop loop;
+    modalLoop_ = &loop;
+    QTimer::singleShot(0, &loop, [this] { dispatch([this] { modalShown()(*this); }); });
+    loop.exec();
+    modalLoop_ = nullptr;
+}
+
+Seam<void(Window&)>& Window::modalShown()
+{
+    static Seam<void(Window&)> seam([](Window&) {});
+    return seam;
+}
+
+void Window::Close()
+{
+    requireMainThread();
+    if (!open_)
+        return;
+    open_ = false;
+    widget_->hide();
+    if (widget_->parentWidget())
+        widget_->setParent(nullptr, widget_->windowFlags());
+    widget_->setWindowModality(Qt::NonModal);
+    if (modalLoop_)
+        modalLoop_->quit();
+    dispatch([this] { Event_Close(); });
+    auto& windows = registry();
+    const auto found = std::find(windows.begin(), windows.end(), shared_from_this());
+    if (found == windows.end())
+        return;
+    auto closed = std::move(*found);
+    windows.erase(found);
+    new ReleaseLater(std::move(closed));
+}
+
+bool Window::Visible() const
+{
+    requireMainThread();
+    return widget_->isVisible();
+}
+
+void Window::activate()
+{
+    requireMainThread();
+    widget_->raise();
+    widget_->activateWindow();
+}
+
+void Window::setOpacity(double opacity)
+{
+    requireMainThread();
+    widget_->setWindowOpacity(opacity);
+}
+
+bool Window::requestClose(bool appQuitting)
+{
+    requireMainThread();
+    if (!open_)
+        return true;
+    // A handler that fails keeps the window open: nothing it guards is lost.
+    bool keepOpen = true;
+    dispatch([&] { keepOpen = Event_CancelClose(appQuitting); });
+    if (keepOpen)
+        return false;
+    Close();
+    return true;
+}
+
+bool Window::pressDefaultButton(bool cancel)
+{
+    for (const auto& control : controls_) {
+        auto* button = dynamic_cast<PushButton*>(control.get());
+        if (!button || !(cancel ? button->Cancel() : button->Default()))
+            continue;
+        QWidget* widget = button->widget();
+        if (widget->isEnabled() && widget->isVisibleTo(widget_.get())) {
+            button->Push();
+            return true;
+        }
+    }
+    return false;
+}
+
+void Window::bindMenuHandler(const std::string& itemName, std::function<bool()> handler)
+{
+    menuHandlers_[itemName] = std::move(handler);
+}
+
+const std::function<bool()>* Window::menuHandler(const std::string& itemName) const
+{
+    const auto found = menuHandlers_.find(itemName);
+    return found == menuHandlers_.end() ? nullptr : &found->second;
+}
+
+QWidget* Window::widget() const
+{
+    return widget_.get();
+}
+
+} // namespace platform

@@ -10,6 +10,7 @@
 #include <typeindex>
 #include <vector>
 
+class QEventLoop;
 class QWidget;
 
 namespace platform {
@@ -142,7 +143,13 @@ private:
     void applyTabOrder();
     void relayoutControls();
     void runModal();
-    void pressDefaultButton(bool cancel);
+    // Presses the window's enabled default (or cancel) button; false when there is none.
+    bool pressDefaultButton(bool cancel);
+    void applyFlags();
+    void changeGeometry(int left, int top, int width, int height);
+    // Raises Moved and Resized for a change of the window's geometry since the last one seen.
+    void geometryChanged();
+    Geometry currentGeometry() const;
 
     std::type_index class_ = typeid(Window);
     int type_ = Document;
@@ -151,6 +158,12 @@ private:
     bool open_ = false;
     bool opened_ = false;
     bool suppressGeometryEvents_ = false;
+    bool closeButton_ = true;
+    bool maximizeButton_ = true;
+    bool minimizeButton_ = true;
+    bool resizeable_ = true;
+    Geometry seen_;
+    QEventLoop* modalLoop_ = nullptr;
     std::unique_ptr<WindowWidget> widget_;
     std::vector<std::unique_ptr<Control>> controls_;
     std::map<std::string, std::function<bool()>> menuHandlers_;

@@ -1,0 +1,391 @@
+#include "UiTestSupport.h"
+
+#include "TempFolder.h"
+
+#include "platform/errors/RuntimeException.h"
+#include "platform/ui/Controls.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDropEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMimeData>
+#include <QTest>
+#include <QUrl>
+
+#include <stdexcept>
+
+using namespace platform;
+
+namespace {
+
+constexpr int leftTop = LockLeft | LockTop;
+
+// One control of each kind, with every event recorded.
+class Form : public Window {
+public:
+    Listbox& list() const { return control<Listbox>("List"); }
+    PopupArrow& arrow() const { return control<PopupArrow>("Arrow"); }
+    QListView* view() const { return static_cast<QListView*>(list().widget()); }
+
+    std::vector<std::string> events;
+    std::vector<std::string> dropped;
+    bool arrowTakesPress = true;
+
+protected:
+    void Layout() override { setSize(400, 400); }
+
+    void CreateControls() override
+    {
+        auto& group = addControl<GroupBox>("Group", nullptr, { 10, 10, 380, 200 }, leftTop, 0);
+        auto& list = addControl<Listbox>("List", &group, { 20, 30, 360, 170 }, leftTop, 0);
+        list.Open = [this](Listbox&) { events.push_back("Open"); };
+        list.Change = [this](Listbox&) { events.push_back("Change"); };
+        list.DoubleClick = [this](Listbox& box) {
+            events.push_back("DoubleClick " + std::to_string(box.Selected(1)));
+        };
+        list.DropObject = [this](Listbox&, const DragItem& item, std::int64_t) {
+            dropped.push_back(item.folderItem().NativePath());
+        };
+        auto& arrow = addControl<PopupArrow>("Arrow", nullptr, { 375, 10, 10, 10 }, leftTop, 1);
+        arrow.setFacingDirection(2);
+        arrow.MouseDown = [this](PopupArrow&, int x, int y) {
+            events.push_back("MouseDown " + std::to_string(x) + "," + std::to_string(y));
+            return arrowTakesPress;
+        };
+        arrow.MouseUp = [this](PopupArrow&, int, int) { events.push_back("MouseUp"); };
+        addControl<Label>("Label", nullptr, { 10, 220, 100, 20 }, leftTop, 2);
+        addControl<TextField>("Field", nullptr, { 120, 220, 200, 20 }, leftTop, 3);
+        addControl<CheckBox>("Check", nullptr, { 10, 250, 100, 20 }, leftTop, 4);
+        auto& bevel = addControl<BevelButton>("Bevel", nullptr, { 10, 280, 100, 20 }, leftTop, 5);
+        bevel.Action = [this](BevelButton&) { events.push_back("Bevel"); };
+        auto& push = addControl<PushButton>("Push", nullptr, { 120, 280, 100, 20 }, leftTop, 6);
+        push.Action = [this](PushButton&) { events.push_back("Push"); };
+    }
+};
+
+class ControlsTest : public UiTest {
+protected:
+    ControlsTest()
+        : form(Window::instance<Form>())
+    {
+    }
+
+    // Fills the list with rows "row 0", "row 1"... and shows the form.
+    void showRows(int count)
+    {
+        for (int row = 0; row < count; ++row)
+            form->list().AddRow("row " + std::to_string(row));
+        form->Show();
+        form->events.clear();
+    }
+
+    QPoint rowCentre(int row) const
+    {
+        return form->view()->visualRect(form->view()->model()->index(row, 0)).center();
+    }
+
+    std::shared_ptr<Form> form;
+};
+
+TEST_F(ControlsTest, ListRowsKeepTheirBytes)
+{
+    const std::string invalid = "caf\xe9 \xff\xfe.txt";
+    auto& list = form->list();
+    list.AddRow("plain");
+    list.AddRow(invalid);
+    list.AddRow(std::string("nul\0inside", 10));
+    ASSERT_EQ(list.RowCount(), 3);
+    EXPECT_EQ(list.CellValueAt(0, 0), "plain");
+    EXPECT_EQ(list.CellValueAt(1, 0), invalid);
+    EXPECT_EQ(list.CellValueAt(2, 0), std::string("nul\0inside", 10));
+    settle();
+    const QString shown = form->view()->model()->index(1, 0).data().toString();
+    EXPECT_EQ(shown, QString::fromUtf8(invalid.data(), static_cast<qsizetype>(invalid.size())));
+    EXPECT_TRUE(shown.contains(QChar::ReplacementCharacter));
+}
+
+TEST_F(ControlsTest, AddedRowsCountAtOnceAndReachTheViewInOneBatch)
+{
+    auto& list = form->list();
+    int insertions = 0;
+    QObject::connect(
+        form->view()->model(), &QAbstractItemModel::rowsInserted, [&insertions] { ++insertions; });
+    for (int row = 0; row < 1000; ++row)
+        list.AddRow("row " + std::to_string(row));
+    EXPECT_EQ(list.RowCount(), 1000);
+    EXPECT_EQ(list.CellValueAt(999, 0), "row 999");
+    EXPECT_EQ(form->view()->model()->rowCount(), 0);
+    settle();
+    EXPECT_EQ(form->view()->model()->rowCount(), 1000);
+    EXPECT_EQ(insertions, 1);
+}
+
+TEST_F(ControlsTest, SelectingARowCatchesTheViewUpAtOnce)
+{
+    auto& list = form->list();
+    for (int row = 0; row < 5; ++row)
+        list.AddRow("row " + std::to_string(row));
+    list.setSelected(4, true);
+    EXPECT_TRUE(list.Selected(4));
+    EXPECT_FALSE(list.Selected(3));
+    EXPECT_EQ(form->view()->model()->rowCount(), 5);
+}
+
+TEST_F(ControlsTest, ChangeIsRaisedOncePerSelectionChange)
+{
+    showRows(3);
+    auto& list = form->list();
+    const auto changes
+        = [this] { return std::count(form->events.begin(), form->events.end(), "Change"); };
+
+    list.setSelected(1, true);
+    EXPECT_EQ(changes(), 1);
+    list.setSelected(1, true); // no change
+    EXPECT_EQ(changes(), 1);
+    list.setSelected(2, true);
+    EXPECT_EQ(changes(), 2);
+    EXPECT_FALSE(list.Selected(1));
+    EXPECT_TRUE(list.Selected(2));
+    list.setSelected(2, false);
+    EXPECT_EQ(changes(), 3);
+    EXPECT_FALSE(list.Selected(2));
+
+    QTest::mouseClick(form->view()->viewport(), Qt::LeftButton, {}, rowCentre(0));
+    EXPECT_TRUE(list.Selected(0));
+    EXPECT_EQ(changes(), 4);
+
+    list.RemoveAllRows(); // the selection empties
+    EXPECT_EQ(changes(), 5);
+    EXPECT_EQ(list.RowCount(), 0);
+    list.AddRow("again");
+    list.RemoveAllRows(); // nothing was selected
+    EXPECT_EQ(changes(), 5);
+}
+
+TEST_F(ControlsTest, RowsAndColumnsOutsideTheListAreRefused)
+{
+    auto& list = form->list();
+    list.AddRow("only");
+    EXPECT_THROW(list.CellValueAt(1, 0), OutOfBoundsException);
+    EXPECT_THROW(list.CellValueAt(-1, 0), OutOfBoundsException);
+    EXPECT_THROW(list.CellValueAt(0, 1), OutOfBoundsException);
+    EXPECT_THROW(list.Selected(1), OutOfBoundsException);
+    EXPECT_THROW(list.setSelected(-1, true), OutOfBoundsException);
+}
+
+TEST_F(ControlsTest, ListOpenIsRaisedOnceBuilt)
+{
+    EXPECT_EQ(form->events, (std::vector<std::string> { "Open" }));
+}
+
+TEST_F(ControlsTest, DoubleClickComesAfterThePressSelectedTheRow)
+{
+    showRows(3);
+    QTest::mouseDClick(form->view()->viewport(), Qt::LeftButton, {}, rowCentre(1));
+    EXPECT_EQ(form->events, (std::vector<std::string> { "Change", "DoubleClick 1" }));
+
+    // Also below the last row, and never while the list is disabled.
+    form->events.clear();
+    QTest::mouseDClick(form->view()->viewport(), Qt::LeftButton, {}, QPoint(10, 160));
+    form->list().setEnabled(false);
+    QTest::mouseDClick(form->view()->viewport(), Qt::LeftButton, {}, rowCentre(1));
+    EXPECT_EQ(form->events, (std::vector<std::string> { "DoubleClick 1" }));
+}
+
+TEST_F(ControlsTest, ADropOfFilesOpensTheFirstOnly)
+{
+    TempFolder temp;
+    const std::string first = temp.file("first.txt");
+    const std::string second = temp.file("second.txt");
+    form->list().AcceptFileDrop("Any File");
+    form->Show();
+
+    QMimeData data;
+    data.setUrls({ QUrl::fromLocalFile(QString::fromStdString(first)),
+        QUrl::fromLocalFile(QString::fromStdString(second)) });
+    QWidget* viewport = form->view()->viewport();
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(viewport, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(viewport, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(form->dropped, (std::vector<std::string> { first }));
+}
+
+TEST_F(ControlsTest, ADropWithoutFilesIsRefused)
+{
+    form->list().AcceptFileDrop("Any File");
+    QMimeData data;
+    data.setText("just text");
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(form->view()->viewport(), &enter);
+    EXPECT_FALSE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(form->view()->viewport(), &drop);
+    EXPECT_TRUE(form->dropped.empty());
+    EXPECT_THROW(DragItem(std::nullopt).folderItem(), NilObjectException);
+}
+
+TEST_F(ControlsTest, TheArrowDeliversMouseUpOnlyAfterATakenPress)
+{
+    form->Show();
+    QWidget* arrow = form->arrow().widget();
+    QTest::mouseClick(arrow, Qt::LeftButton, {}, QPoint(3, 4));
+    EXPECT_EQ(form->events, (std::vector<std::string> { "Open", "MouseDown 3,4", "MouseUp" }));
+
+    form->events.clear();
+    form->arrowTakesPress = false;
+    QTest::mouseClick(arrow, Qt::LeftButton, {}, QPoint(3, 4));
+    EXPECT_EQ(form->events, (std::vector<std::string> { "MouseDown 3,4" }));
+
+    form->events.clear();
+    form->arrow().setEnabled(false);
+    QTest::mouseClick(arrow, Qt::LeftButton, {}, QPoint(3, 4));
+    EXPECT_TRUE(form->events.empty());
+}
+
+TEST_F(ControlsTest, AControlMadeLaterLiesOverAGroupsFrame)
+{
+    form->Show();
+    const QPoint arrowCentre = form->arrow().widget()->geometry().center();
+    EXPECT_EQ(form->widget()->childAt(arrowCentre), form->arrow().widget());
+}
+
+TEST_F(ControlsTest, TextFieldKeepsItsBytesUntilTheUserEditsIt)
+{
+    auto& field = form->control<TextField>("Field");
+    const std::string invalid = "name\xff.txt";
+    field.setText(invalid);
+    EXPECT_EQ(field.Text(), invalid);
+    auto* edit = static_cast<QLineEdit*>(field.widget());
+    edit->setText(QStringLiteral("r\u00e9sum\u00e9"));
+    EXPECT_EQ(field.Text(), "r\xc3\xa9sum\xc3\xa9");
+    field.setTextAlignment(AlignCenter);
+    EXPECT_EQ(edit->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+}
+
+TEST_F(ControlsTest, LabelAlignmentAndWrapping)
+{
+    auto& label = form->control<Label>("Label");
+    auto* widget = static_cast<QLabel*>(label.widget());
+    label.setText("Name: <b>");
+    EXPECT_EQ(label.Text(), "Name: <b>");
+    EXPECT_EQ(widget->textFormat(), Qt::PlainText);
+    const std::pair<int, Qt::Alignment> alignments[] = { { AlignDefault, Qt::AlignLeft },
+        { AlignCenter, Qt::AlignHCenter }, { AlignRight, Qt::AlignRight } };
+    for (const auto& [alignment, expected] : alignments) {
+        label.setTextAlignment(alignment);
+        EXPECT_EQ(widget->alignment() & Qt::AlignHorizontal_Mask, expected) << alignment;
+    }
+    label.setMultiline(true);
+    EXPECT_TRUE(widget->wordWrap());
+    EXPECT_EQ(widget->alignment(), Qt::AlignRight | Qt::AlignTop);
+}
+
+TEST_F(ControlsTest, CaptionsValuesAndHelpTagsReadBackAsSet)
+{
+    auto& check = form->control<CheckBox>("Check");
+    check.setCaption("Fish & Chips");
+    EXPECT_EQ(check.Caption(), "Fish & Chips");
+    check.setValue(true);
+    EXPECT_TRUE(check.Value());
+    EXPECT_TRUE(static_cast<QCheckBox*>(check.widget())->isChecked());
+
+    auto& group = form->control<GroupBox>("Group");
+    group.setCaption("Files contained in \"A&B\"");
+    EXPECT_EQ(group.Caption(), "Files contained in \"A&B\"");
+
+    auto& list = form->list();
+    list.setHelpTag("Drop a file here\rSelect an item");
+    EXPECT_EQ(list.HelpTag(), "Drop a file here\rSelect an item");
+    EXPECT_EQ(list.widget()->toolTip(), "Drop a file here\nSelect an item");
+}
+
+TEST_F(ControlsTest, FontsStartAtTwelvePoints)
+{
+    auto& bevel = form->control<BevelButton>("Bevel");
+    EXPECT_EQ(bevel.widget()->font().pointSize(), 12);
+    EXPECT_EQ(form->list().widget()->font().pointSize(), 12);
+    bevel.setFontSize(10);
+    bevel.setItalic(true);
+    EXPECT_EQ(bevel.widget()->font().pointSize(), 10);
+    EXPECT_TRUE(bevel.widget()->font().italic());
+}
+
+TEST_F(ControlsTest, ButtonsPushOnlyWhileEnabled)
+{
+    auto& bevel = form->control<BevelButton>("Bevel");
+    auto& push = form->control<PushButton>("Push");
+    bevel.Push();
+    push.Push();
+    bevel.setEnabled(false);
+    push.setEnabled(false);
+    EXPECT_FALSE(push.Enabled());
+    bevel.Push();
+    push.Push();
+    EXPECT_EQ(form->events, (std::vector<std::string> { "Open", "Bevel", "Push" }));
+    EXPECT_EQ(bevel.widget()->focusPolicy(), Qt::NoFocus);
+}
+
+TEST_F(ControlsTest, EnabledAndVisibleAreTheControlsOwn)
+{
+    auto& list = form->list();
+    auto& group = form->control<GroupBox>("Group");
+    // Before the window shows and while its group is disabled, the list keeps its own state.
+    EXPECT_TRUE(list.Visible());
+    group.setEnabled(false);
+    EXPECT_TRUE(list.Enabled());
+    list.setVisible(false);
+    EXPECT_FALSE(list.Visible());
+    form->Show();
+    EXPECT_FALSE(list.widget()->isVisible());
+}
+
+TEST_F(ControlsTest, SetFocusGivesTheControlTheKeyboard)
+{
+    showRows(2);
+    auto& field = form->control<TextField>("Field");
+    field.SetFocus();
+    EXPECT_TRUE(field.hasFocus());
+    form->list().SetFocus();
+    EXPECT_TRUE(form->list().hasFocus());
+    EXPECT_FALSE(field.hasFocus());
+}
+
+TEST_F(ControlsTest, AnErrorInAHandlerIsReportedAndTheProgramGoesOn)
+{
+    auto& push = form->control<PushButton>("Push");
+    int calls = 0;
+    const std::function<void()> failures[] = {
+        [] { throw IOException("The disk is full", 28); },
+        [] { throw std::runtime_error("vector too long"); },
+    };
+    for (const auto& failure : failures) {
+        push.Action = [&](PushButton&) {
+            ++calls;
+            failure();
+        };
+        push.Push();
+    }
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(application.errors,
+        (std::vector<std::string> {
+            "IOException: The disk is full", "RuntimeException: vector too long" }));
+    application.errors.clear();
+
+    // A failing MouseDown counts as not taken: no MouseUp follows.
+    form->Show();
+    form->arrow().MouseDown
+        = [](PopupArrow&, int, int) -> bool { throw NilObjectException("nil"); };
+    QTest::mouseClick(form->arrow().widget(), Qt::LeftButton);
+    EXPECT_EQ(application.errors, (std::vector<std::string> { "NilObjectException: nil" }));
+    EXPECT_EQ(std::count(form->events.begin(), form->events.end(), "MouseUp"), 0);
+    application.errors.clear();
+}
+
+} // namespace

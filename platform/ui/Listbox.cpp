@@ -1,0 +1,192 @@
+#include "platform/errors/RuntimeException.h"
+#include "platform/ui/ControlEvent.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/EventFilter.h"
+#include "platform/ui/ListModel.h"
+#include "platform/ui/MainThread.h"
+
+#include <QCoreApplication>
+#include <QDropEvent>
+#include <QFile>
+#include <QListView>
+#include <QMimeData>
+#include <QTimer>
+#include <QUrl>
+
+namespace platform {
+
+namespace {
+
+// The byte path of the first local file that the drag carries.
+std::optional<std::string> firstLocalFile(const QMimeData* data)
+{
+    if (!data || !data->hasUrls())
+        return std::nullopt;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile())
+            return QFile::encodeName(url.toLocalFile()).toStdString();
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+struct Listbox::Private {
+    QListView* view = nullptr;
+    ListModel* model = nullptr;
+    bool flushQueued = false;
+    bool resetting = false;
+    bool acceptsFiles = false;
+    bool forwardingDoubleClick = false;
+};
+
+Listbox::Listbox(
+    Window& window, std::string name, Control* parent, Geometry geometry, int locks, int tabIndex)
+    : Control(window, std::move(name), parent, geometry, locks, tabIndex)
+    , d_(std::make_unique<Private>())
+{
+    auto* view = new QListView;
+    d_->view = view;
+    // The model goes with the view, which may outlive this control until it is deleted.
+    d_->model = new ListModel(view);
+    view->setModel(d_->model);
+    view->setUniformItemSizes(true);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setDragDropMode(QAbstractItemView::NoDragDrop);
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    attach(view);
+
+    QObject::connect(
+        view->selectionModel(), &QItemSelectionModel::selectionChanged, context(), [this] {
+            if (!d_->resetting)
+                raiseEvent(Change, *this);
+        });
+    // The view catches up with added rows before it shows or takes the focus.
+    new EventFilter(view, context(), [this](QEvent* event) {
+        if (event->type() == QEvent::Show || event->type() == QEvent::FocusIn)
+            d_->model->flush();
+        return false;
+    });
+    new EventFilter(view->viewport(), context(), [this](QEvent* event) {
+        switch (event->type()) {
+        case QEvent::MouseButtonDblClick:
+            if (d_->forwardingDoubleClick || !d_->view->isEnabled())
+                return false;
+            // The view selects the row under the mouse first; then the handler sees it.
+            d_->forwardingDoubleClick = true;
+            QCoreApplication::sendEvent(d_->view->viewport(), event);
+            d_->forwardingDoubleClick = false;
+            raiseEvent(DoubleClick, *this);
+            return true;
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* drag = static_cast<QDropEvent*>(event);
+            if (!d_->acceptsFiles || !firstLocalFile(drag->mimeData()))
+                return false;
+            drag->acceptProposedAction();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            const auto path = firstLocalFile(drop->mimeData());
+            if (!d_->acceptsFiles || !path)
+                return false;
+            drop->acceptProposedAction();
+            raiseEvent(DropObject, *this, DragItem(FolderItem(*path)),
+                static_cast<std::int64_t>(drop->dropAction()));
+            return true;
+        }
+        default:
+            return false;
+        }
+    });
+}
+
+Listbox::~Listbox() = default;
+
+std::int64_t Listbox::RowCount() const
+{
+    requireMainThread();
+    return static_cast<std::int64_t>(d_->model->rows().size());
+}
+
+void Listbox::AddRow(const std::string& text)
+{
+    requireMainThread();
+    d_->model->append(text);
+    if (d_->flushQueued)
+        return;
+    d_->flushQueued = true;
+    QTimer::singleShot(0, context(), [this] {
+        d_->flushQueued = false;
+        d_->model->flush();
+    });
+}
+
+void Listbox::RemoveAllRows()
+{
+    requireMainThread();
+    d_->model->flush();
+    const bool hadSelection = d_->view->selectionModel()->hasSelection();
+    d_->resetting = true;
+    d_->model->clear();
+    d_->resetting = false;
+    if (hadSelection)
+        raiseEvent(Change, *this);
+}
+
+std::string Listbox::CellValueAt(std::int64_t row, std::int64_t column) const
+{
+    requireMainThread();
+    const auto& rows = d_->model->rows();
+    if (row < 0 || row >= static_cast<std::int64_t>(rows.size()) || column != 0)
+        throw OutOfBoundsException("Cell (" + std::to_string(row) + ", " + std::to_string(column)
+            + ") is outside the list.");
+    return rows[static_cast<std::size_t>(row)];
+}
+
+// The row's index in the view, which has caught up with every row added.
+static QModelIndex viewIndex(const Listbox& list, ListModel& model, std::int64_t row)
+{
+    if (row < 0 || row >= list.RowCount())
+        throw OutOfBoundsException("Row " + std::to_string(row) + " is outside the list.");
+    model.flush();
+    return model.index(static_cast<int>(row));
+}
+
+bool Listbox::Selected(std::int64_t row) const
+{
+    requireMainThread();
+    return d_->view->selectionModel()->isSelected(viewIndex(*this, *d_->model, row));
+}
+
+void Listbox::setSelected(std::int64_t row, bool selected)
+{
+    requireMainThread();
+    const QModelIndex index = viewIndex(*this, *d_->model, row);
+    auto* selection = d_->view->selectionModel();
+    if (selected) {
+        selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+        d_->view->scrollTo(index);
+    } else {
+        selection->select(index, QItemSelectionModel::Deselect);
+    }
+}
+
+// Every filter of the program is "Any File", which lets files and folders through alike.
+void Listbox::AcceptFileDrop(const std::string& filter)
+{
+    requireMainThread();
+    (void)filter;
+    d_->acceptsFiles = true;
+    d_->view->viewport()->setAcceptDrops(true);
+}
+
+void Listbox::raiseOpen()
+{
+    raiseEvent(Open, *this);
+}
+
+} // namespace platform

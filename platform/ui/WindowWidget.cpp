@@ -1,0 +1,53 @@
+#include "platform/ui/WindowWidget.h"
+
+#include "platform/runtime/Application.h"
+#include "platform/ui/Window.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+
+namespace platform {
+
+WindowWidget::WindowWidget(Window* window)
+    : window_(window)
+{
+}
+
+// The Window decides: CancelClose may keep it open, else Close hides it.
+void WindowWidget::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    if (window_)
+        dispatch([this] { window_->requestClose(false); });
+}
+
+// Keys that no control took arrive here: line edits and lists leave Return to the window.
+void WindowWidget::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    const bool isDefaultKey = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (window_ && (isDefaultKey || key == Qt::Key_Escape)
+        && window_->pressDefaultButton(key == Qt::Key_Escape)) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void WindowWidget::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    if (window_)
+        window_->geometryChanged();
+}
+
+void WindowWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (window_) {
+        window_->relayoutControls();
+        window_->geometryChanged();
+    }
+}
+
+} // namespace platform
