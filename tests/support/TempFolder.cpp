@@ -1,36 +1,65 @@
 #include "TempFolder.h"
 
-#include <QDirIterator>
-
 #include <fcntl.h>
+#include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
+#include <vector>
+
+namespace {
+
+std::string makeTemporaryFolder()
+{
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern
+        = std::string(base && *base ? base : "/tmp") + "/attribute-editor-test-XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (!mkdtemp(buffer.data()))
+        throw std::runtime_error("cannot create a temporary folder");
+    return buffer.data();
+}
+
+int giveBackPermissions(const char* path, const struct stat* info, int type, FTW*)
+{
+    if (type == FTW_D || type == FTW_DNR || type == FTW_DP)
+        chmod(path, 0700);
+    else if (!S_ISLNK(info->st_mode))
+        chmod(path, 0600);
+    return 0;
+}
+
+int removeEntry(const char* path, const struct stat*, int type, FTW*)
+{
+    if (type == FTW_DP || type == FTW_D || type == FTW_DNR)
+        rmdir(path);
+    else
+        unlink(path);
+    return 0;
+}
+
+} // namespace
 
 TempFolder::TempFolder()
-    : path_(dir_.path().toStdString())
+    : path_(makeTemporaryFolder())
 {
-    if (!dir_.isValid())
-        throw std::runtime_error("cannot create a temporary folder");
 }
 
 TempFolder::~TempFolder()
 {
-    // Give back write permission everywhere so the folder can be removed.
+    // Walk first top-down so folders a test made unreadable can be entered, then bottom-up to
+    // remove.
     chmod(path_.c_str(), 0700);
-    QDirIterator it(dir_.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-        QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString entry = it.next();
-        if (!QFileInfo(entry).isSymLink())
-            chmod(QFile::encodeName(entry).constData(), 0700);
-    }
+    nftw(path_.c_str(), giveBackPermissions, 16, FTW_PHYS);
+    nftw(path_.c_str(), removeEntry, 16, FTW_PHYS | FTW_DEPTH);
 }
 
-std::string TempFolder::file(const std::string& name, const std::string& contents,
-    std::time_t modified) const
+std::string TempFolder::file(
+    const std::string& name, const std::string& contents, std::time_t modified) const
 {
     const std::string path = *this / name;
     std::FILE* out = std::fopen(path.c_str(), "wb");

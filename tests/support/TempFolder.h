@@ -1,12 +1,10 @@
 #pragma once
 
-#include <QTemporaryDir>
-
 #include <ctime>
 #include <string>
 
-// A temporary folder for one test, removed with everything in it when the test ends (locks and
-// read-only modes set by the test are lifted first).
+// A temporary folder for one test, removed with everything in it when the test ends. Removal works
+// on bytes, so names that are not valid UTF-8 go too, and modes set by the test are lifted first.
 class TempFolder {
 public:
     TempFolder();
@@ -19,12 +17,11 @@ public:
     std::string operator/(const std::string& name) const { return path_ + "/" + name; }
 
     // Creates a file with the contents (and, when given, the modification time); returns its path.
-    std::string file(const std::string& name, const std::string& contents = {},
-        std::time_t modified = 0) const;
+    std::string file(
+        const std::string& name, const std::string& contents = {}, std::time_t modified = 0) const;
     std::string folder(const std::string& name) const;
     std::string symlink(const std::string& name, const std::string& target) const;
 
 private:
-    QTemporaryDir dir_;
     std::string path_;
 };

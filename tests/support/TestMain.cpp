@@ -1,7 +1,6 @@
 // Every test program runs headless, with its settings, data and trash in a temporary folder of its
 // own, so no test touches the user's files.
 #include <QApplication>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -18,7 +17,6 @@ int main(int argc, char** argv)
     setenv("XDG_DATA_HOME", (home.path() + "/data").toLocal8Bit().constData(), 1);
     setenv("XDG_CACHE_HOME", (home.path() + "/cache").toLocal8Bit().constData(), 1);
     setenv("TZ", "UTC", 0);
-    QStandardPaths::setTestModeEnabled(true);
     QApplication application(argc, argv);
     return RUN_ALL_TESTS();
 }
