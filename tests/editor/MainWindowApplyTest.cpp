@@ -1,0 +1,753 @@
+// "Set to now" and "Apply modifications" driven through the main window, checked against the real
+// file system with stat, getxattr and the inode flags.
+#include "EditorFixture.h"
+
+#include "platform/text/DateTime.h"
+
+#include <QTest>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace {
+
+constexpr const char* creationAttribute = "user.creation_time";
+constexpr const char* extensionAttribute = "user.extension_hidden";
+
+// An open descriptor, closed when it goes.
+class Fd {
+public:
+    explicit Fd(const std::string& path)
+        : fd_(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC))
+    {
+        if (fd_ < 0)
+            throw std::runtime_error("cannot open " + path + ": " + std::strerror(errno));
+    }
+    ~Fd() { close(fd_); }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+struct stat statOf(const std::string& path)
+{
+    struct stat status { };
+    if (lstat(path.c_str(), &status) != 0)
+        throw std::runtime_error("cannot stat " + path + ": " + std::strerror(errno));
+    return status;
+}
+
+bool exists(const std::string& path)
+{
+    struct stat status { };
+    return lstat(path.c_str(), &status) == 0;
+}
+
+// The inode's change time in nanoseconds: any write to the item moves it.
+std::int64_t changeTime(const std::string& path)
+{
+    const struct stat status = statOf(path);
+    return std::int64_t(status.st_ctim.tv_sec) * 1'000'000'000 + status.st_ctim.tv_nsec;
+}
+
+std::optional<std::string> attribute(const std::string& path, const char* name)
+{
+    char value[256];
+    const ssize_t size = lgetxattr(path.c_str(), name, value, sizeof value);
+    if (size < 0)
+        return std::nullopt;
+    return std::string(value, static_cast<std::size_t>(size));
+}
+
+bool isLocked(const std::string& path)
+{
+    const Fd item(path);
+    int flags = 0;
+    if (ioctl(item.get(), FS_IOC_GETFLAGS, &flags) != 0)
+        throw std::runtime_error("cannot read the flags of " + path);
+    return (flags & FS_IMMUTABLE_FL) != 0;
+}
+
+void setLocked(const std::string& path, bool locked)
+{
+    const Fd item(path);
+    int flags = 0;
+    if (ioctl(item.get(), FS_IOC_GETFLAGS, &flags) != 0)
+        throw std::runtime_error("cannot read the flags of " + path);
+    flags = locked ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    if (ioctl(item.get(), FS_IOC_SETFLAGS, &flags) != 0)
+        throw std::runtime_error("cannot set the flags of " + path);
+}
+
+std::string contentsOf(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Seconds since the epoch of a local date and time, as the fields mean it.
+std::int64_t localTime(int year, int month, int day, int hour, int minute, int second)
+{
+    std::tm fields {};
+    fields.tm_year = year - 1900;
+    fields.tm_mon = month - 1;
+    fields.tm_mday = day;
+    fields.tm_hour = hour;
+    fields.tm_min = minute;
+    fields.tm_sec = second;
+    fields.tm_isdst = -1;
+    return mktime(&fields);
+}
+
+void setModified(const std::string& path, std::int64_t seconds, long nanoseconds)
+{
+    const timespec times[2] = { { 0, UTIME_OMIT }, { seconds, nanoseconds } };
+    if (utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0)
+        throw std::runtime_error("cannot date " + path);
+}
+
+} // namespace
+
+class MainWindowApplyTest : public EditorFixture {
+protected:
+    // A locked item cannot be removed with its temporary folder.
+    ~MainWindowApplyTest() override
+    {
+        namespace fs = std::filesystem;
+        const auto unlock = [](const fs::path& path) {
+            if (!fs::is_symlink(path) && isLocked(path))
+                setLocked(path, false);
+        };
+        unlock(temp.path());
+        for (const auto& entry : fs::recursive_directory_iterator(temp.path()))
+            unlock(entry.path());
+    }
+
+    // Lists the temporary folder and selects the item's row, which displays it.
+    void show(const std::string& name)
+    {
+        listTemp();
+        selectRow(name);
+    }
+
+    void setDates(const std::string& creationDate, const std::string& creationTime,
+        const std::string& modificationDate, const std::string& modificationTime)
+    {
+        window().CreationDateTextField().setText(creationDate);
+        window().CreationTimeTextField().setText(creationTime);
+        window().ModificationDateTextField().setText(modificationDate);
+        window().ModificationTimeTextField().setText(modificationTime);
+    }
+
+    void apply() { window().ApplyPushButton().Push(); }
+
+    // The "Message: " line of the one report of an unhandled error shown so far.
+    std::string reportedMessage() const
+    {
+        EXPECT_EQ(messages.size(), 1u);
+        if (messages.empty())
+            return {};
+        std::istringstream lines(messages.front());
+        for (std::string line; std::getline(lines, line);) {
+            if (line.starts_with("Message: "))
+                return line;
+        }
+        return {};
+    }
+
+    std::int64_t selectedRows() const
+    {
+        std::int64_t count = 0;
+        for (std::int64_t row = 0; row < window().MainListBox().RowCount(); ++row)
+            count += window().MainListBox().Selected(row) ? 1 : 0;
+        return count;
+    }
+};
+
+TEST_F(MainWindowApplyTest, SetToNowFillsOnePairFromOneClockReading)
+{
+    struct Case {
+        const char* button;
+        platform::BevelButton& (MainWindow::*press)() const;
+        platform::TextField& (MainWindow::*date)() const;
+        platform::TextField& (MainWindow::*time)() const;
+        platform::TextField& (MainWindow::*otherDate)() const;
+    };
+    const Case cases[] = {
+        { "creation", &MainWindow::CreationDateTimeBevelButton, &MainWindow::CreationDateTextField,
+            &MainWindow::CreationTimeTextField, &MainWindow::ModificationDateTextField },
+        { "modification", &MainWindow::ModificationDateTimeBevelButton,
+            &MainWindow::ModificationDateTextField, &MainWindow::ModificationTimeTextField,
+            &MainWindow::CreationDateTextField },
+    };
+    const std::string item = temp.file("item.txt", "x", localTime(2020, 1, 2, 3, 4, 5));
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.button);
+        show("item.txt");
+        const std::string otherDate = (window().*test.otherDate)().Text();
+        const std::int64_t before = changeTime(item);
+        // A second reading would land on the next day.
+        int readings = 0;
+        const platform::SeamOverride<platform::DateTime()> clock(
+            platform::DateTime::clock(), [&readings] {
+                return ++readings == 1 ? platform::DateTime(2024, 12, 31, 23, 59, 59)
+                                       : platform::DateTime(2025, 1, 1, 0, 0, 0);
+            });
+
+        (window().*test.press)().Push();
+
+        EXPECT_EQ(readings, 1);
+        EXPECT_EQ((window().*test.date)().Text(), "31/12/2024");
+        EXPECT_EQ((window().*test.time)().Text(), "23:59:59");
+        EXPECT_EQ((window().*test.otherDate)().Text(), otherDate);
+        EXPECT_EQ(changeTime(item), before);
+        EXPECT_EQ(statOf(item).st_mtim.tv_sec, localTime(2020, 1, 2, 3, 4, 5));
+        EXPECT_FALSE(attribute(item, creationAttribute));
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(MainWindowApplyTest, ApplyAsDisplayedRewritesWholeSecondsAndShowsTheSamePosition)
+{
+    temp.file("a.txt", "a");
+    const std::string item = temp.file("b.txt", "b");
+    temp.file("c.txt", "c");
+    const std::int64_t modified = localTime(2021, 3, 5, 9, 7, 3);
+    setModified(item, modified, 987654321);
+    show("b.txt");
+    const std::int64_t row = rowOf("b.txt");
+    const std::string creationText
+        = window().CreationDateTextField().Text() + " " + window().CreationTimeTextField().Text();
+    EXPECT_EQ(window().ModificationTimeTextField().Text(), "09:07:03");
+
+    apply();
+
+    EXPECT_TRUE(messages.empty());
+    const struct stat status = statOf(item);
+    EXPECT_EQ(status.st_mtim.tv_sec, modified);
+    EXPECT_EQ(status.st_mtim.tv_nsec, 0);
+    EXPECT_TRUE(attribute(item, creationAttribute));
+    EXPECT_EQ(status.st_mode & 07777, 0644u);
+    EXPECT_FALSE(isLocked(item));
+    EXPECT_FALSE(attribute(item, extensionAttribute));
+    EXPECT_FALSE(exists(temp / ".hidden"));
+    EXPECT_EQ(contentsOf(item), "b");
+    // Listed anew: nothing selected, the fields show the item standing at the applied position.
+    EXPECT_EQ(selectedRows(), 0);
+    EXPECT_EQ(rows().size(), 3u);
+    EXPECT_EQ(window().NameTextField().Text(), rows().at(static_cast<std::size_t>(row)));
+    EXPECT_TRUE(window().NameTextField().Enabled());
+    EXPECT_TRUE(window().ApplyPushButton().Enabled());
+    if (window().NameTextField().Text() == "b.txt") {
+        EXPECT_EQ(
+            window().CreationDateTextField().Text() + " " + window().CreationTimeTextField().Text(),
+            creationText);
+    }
+}
+
+TEST_F(MainWindowApplyTest, ApplyWritesEveryEditedField)
+{
+    const std::string item = temp.file("item.txt", "contents");
+    chmod(item.c_str(), 0755);
+    show("item.txt");
+    auto& w = window();
+    w.NameTextField().setText("renamed.txt");
+    setDates("05/03/2021", "09:07:03", "06/03/2021", "10:00:00");
+    w.LockedCheckBox().setValue(true);
+    w.VisibleCheckBox().setValue(false);
+    w.WritableCheckBox().setValue(false);
+    w.ExtensionCheckBox().setValue(false);
+
+    apply();
+
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    const std::string renamed = temp / "renamed.txt";
+    EXPECT_FALSE(exists(item));
+    ASSERT_TRUE(exists(renamed));
+    EXPECT_EQ(contentsOf(renamed), "contents");
+    EXPECT_EQ(
+        attribute(renamed, creationAttribute), std::to_string(localTime(2021, 3, 5, 9, 7, 3)));
+    EXPECT_EQ(statOf(renamed).st_mtim.tv_sec, localTime(2021, 3, 6, 10, 0, 0));
+    EXPECT_TRUE(isLocked(renamed));
+    EXPECT_EQ(contentsOf(temp / ".hidden"), "renamed.txt\n");
+    EXPECT_EQ(statOf(renamed).st_mode & 07777, 0555u);
+    EXPECT_TRUE(attribute(renamed, extensionAttribute));
+    EXPECT_NE(rowOf("renamed.txt"), -1);
+    EXPECT_EQ(rowOf("item.txt"), -1);
+}
+
+TEST_F(MainWindowApplyTest, PermissionsChangeOnlyTheOwnerReadAndWriteBits)
+{
+    struct Case {
+        unsigned mode;
+        bool readable;
+        bool writable;
+        unsigned written;
+    };
+    const Case cases[] = {
+        { 0755, true, false, 0555 },
+        { 0644, false, true, 0244 },
+        { 0600, false, false, 0000 },
+        { 0000, true, true, 0600 },
+        { 04755, false, false, 04155 },
+        { 02770, true, true, 02770 },
+        { 01777, true, false, 01577 },
+    };
+    for (const Case& test : cases) {
+        const std::string name = "mode" + std::to_string(test.mode);
+        SCOPED_TRACE(name);
+        const std::string item = temp.file(name);
+        chmod(item.c_str(), test.mode);
+        show(name);
+        window().ReadableCheckBox().setValue(test.readable);
+        window().WritableCheckBox().setValue(test.writable);
+
+        apply();
+
+        EXPECT_EQ(statOf(item).st_mode & 07777, test.written);
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(MainWindowApplyTest, LockedItemIsUnlockedForTheWritesAndLockedAgain)
+{
+    const std::string item = temp.file("locked.txt", "x");
+    chmod(item.c_str(), 0644);
+    setLocked(item, true);
+    show("locked.txt");
+    ASSERT_TRUE(window().LockedCheckBox().Value());
+    window().NameTextField().setText("still locked.txt");
+    setDates("01/02/2003", "04:05:06", "07/08/2009", "10:11:12");
+    // The system takes no mode or attribute change on a locked item: the lock goes on last.
+    window().WritableCheckBox().setValue(false);
+    window().ExtensionCheckBox().setValue(false);
+
+    apply();
+
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    const std::string renamed = temp / "still locked.txt";
+    ASSERT_TRUE(exists(renamed));
+    EXPECT_TRUE(isLocked(renamed));
+    EXPECT_EQ(
+        attribute(renamed, creationAttribute), std::to_string(localTime(2003, 2, 1, 4, 5, 6)));
+    EXPECT_EQ(statOf(renamed).st_mtim.tv_sec, localTime(2009, 8, 7, 10, 11, 12));
+    EXPECT_EQ(statOf(renamed).st_mode & 07777, 0444u);
+    EXPECT_TRUE(attribute(renamed, extensionAttribute));
+}
+
+TEST_F(MainWindowApplyTest, BadDateOrTimeIsReportedAndNothingIsWritten)
+{
+    struct Case {
+        const char* creationDate;
+        const char* creationTime;
+        const char* modificationDate;
+        const char* modificationTime;
+        const char* message;
+    };
+    const Case cases[] = {
+        // The creation pair.
+        { "12/31/2024", "12:00:00", "01/01/2024", "12:00:00", "Month out of range" },
+        { "", "12:00:00", "01/01/2024", "12:00:00", "Month out of range" },
+        { "   ", "12:00:00", "01/01/2024", "12:00:00", "Month out of range" },
+        { "00/00/0000", "", "01/01/2024", "12:00:00", "Month out of range" },
+        { "dd/mm/yyyy", "12:00:00", "01/01/2024", "12:00:00", "Month out of range" },
+        { "31/-12/2024", "12:00:00", "01/01/2024", "12:00:00", "Month out of range" },
+        { "31/12/20x4", "12:00:00", "01/01/2024", "12:00:00", "Year out of range" },
+        { "31/12/-2024", "12:00:00", "01/01/2024", "12:00:00", "Year out of range" },
+        { "31/12/99999999999999999999", "12:00:00", "01/01/2024", "12:00:00", "Year out of range" },
+        { "99999999999/12/2024", "12:00:00", "01/01/2024", "12:00:00", "Day out of range" },
+        { "-1/12/2024", "12:00:00", "01/01/2024", "12:00:00", "Day out of range" },
+        { "31/04/2024", "12:00:00", "01/01/2024", "12:00:00", "Day out of range" },
+        { "29/02/1900", "12:00:00", "01/01/2024", "12:00:00", "Day out of range" },
+        { "31/12/2024", "24:00:00", "01/01/2024", "12:00:00", "Hour out of range" },
+        { "31/12/2024", "-1:00:00", "01/01/2024", "12:00:00", "Hour out of range" },
+        { "31/12/2024", "noon", "01/01/2024", "12:00:00", "Hour out of range" },
+        { "31/12/2024", "12:60:00", "01/01/2024", "12:00:00", "Minute out of range" },
+        { "31/12/2024", "12:00:60", "01/01/2024", "12:00:00", "Second out of range" },
+        { "31/12/2024", "12:00:1e30", "01/01/2024", "12:00:00", "Second out of range" },
+        // The modification pair is checked before the creation date is written.
+        { "31/12/2024", "12:00:00", "31/04/2024", "12:00:00", "Day out of range" },
+        { "31/12/2024", "12:00:00", "", "", "Month out of range" },
+        { "31/12/2024", "12:00:00", "01/01/2024", "24:00:00", "Hour out of range" },
+        // The creation pair's error comes first.
+        { "31/12/2024", "25:00:00", "31/13/2024", "12:00:00", "Hour out of range" },
+    };
+    const std::string item = temp.file("item.txt", "x", localTime(2020, 6, 1, 12, 0, 0));
+    setLocked(item, true);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(std::string(test.creationDate) + " " + test.creationTime + " / "
+            + test.modificationDate + " " + test.modificationTime);
+        show("item.txt");
+        window().NameTextField().setText("renamed.txt");
+        window().LockedCheckBox().setValue(false);
+        window().WritableCheckBox().setValue(false);
+        setDates(
+            test.creationDate, test.creationTime, test.modificationDate, test.modificationTime);
+        const std::int64_t itemChanged = changeTime(item);
+        const std::int64_t folderChanged = changeTime(temp.path());
+        messages.clear();
+
+        apply();
+
+        EXPECT_EQ(reportedMessage(), std::string("Message: ") + test.message);
+        EXPECT_NE(messages.front().find("Type: InvalidArgumentException"), std::string::npos);
+        EXPECT_EQ(changeTime(item), itemChanged);
+        EXPECT_EQ(changeTime(temp.path()), folderChanged);
+        EXPECT_TRUE(isLocked(item));
+        EXPECT_FALSE(exists(temp / "renamed.txt"));
+        EXPECT_FALSE(attribute(item, creationAttribute));
+        EXPECT_EQ(statOf(item).st_mtim.tv_sec, localTime(2020, 6, 1, 12, 0, 0));
+        // The fields keep what was typed.
+        EXPECT_EQ(window().NameTextField().Text(), "renamed.txt");
+    }
+}
+
+TEST_F(MainWindowApplyTest, DatesAndTimesAreReadDayFirst)
+{
+    struct Case {
+        const char* date;
+        const char* time;
+        std::int64_t written;
+    };
+    const Case cases[] = {
+        { "29/02/2000", "", localTime(2000, 2, 29, 0, 0, 0) },
+        { "1/2/2020", "5:7", localTime(2020, 2, 1, 5, 7, 0) },
+        { "31/12/2024", "23:59:59", localTime(2024, 12, 31, 23, 59, 59) },
+        { " 05 / 03 / 2021 ", " 09 : 07 : 03 ", localTime(2021, 3, 5, 9, 7, 3) },
+        { "05/03/2021/99", "09:07:03:99", localTime(2021, 3, 5, 9, 7, 3) },
+        { "05/03/2021", "09:07:03.9", localTime(2021, 3, 5, 9, 7, 3) },
+    };
+    const std::string item = temp.file("item.txt");
+    for (const Case& test : cases) {
+        SCOPED_TRACE(std::string(test.date) + " " + test.time);
+        show("item.txt");
+        setDates(test.date, test.time, test.date, test.time);
+
+        apply();
+
+        EXPECT_EQ(attribute(item, creationAttribute), std::to_string(test.written));
+        EXPECT_EQ(statOf(item).st_mtim.tv_sec, test.written);
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(MainWindowApplyTest, TwoDigitYearIsAYearOfTheFirstCentury)
+{
+    const std::string item = temp.file("item.txt");
+    show("item.txt");
+    window().CreationDateTextField().setText("1/2/20");
+    window().CreationTimeTextField().setText("");
+
+    apply();
+
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(attribute(item, creationAttribute), std::to_string(localTime(20, 2, 1, 0, 0, 0)));
+    EXPECT_EQ(window().CreationDateTextField().Text(), "01/02/0020");
+}
+
+TEST_F(MainWindowApplyTest, NamesAreWrittenAsTyped)
+{
+    const std::string names[] = {
+        "caf\xe9 latin-1.txt",
+        " leading and trailing spaces ",
+        std::string(255, 'n'),
+        "item.txt",
+        "\xe2\x82\xac euro.txt",
+    };
+    std::string current = "item.txt";
+    temp.file(current, "contents");
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        show(current);
+        window().NameTextField().setText(name);
+        setDates("01/02/2003", "04:05:06", "01/02/2003", "04:05:06");
+
+        apply();
+
+        ASSERT_TRUE(exists(temp / name));
+        if (name != current) {
+            EXPECT_FALSE(exists(temp / current));
+        }
+        EXPECT_EQ(contentsOf(temp / name), "contents");
+        EXPECT_EQ(statOf(temp / name).st_mtim.tv_sec, localTime(2003, 2, 1, 4, 5, 6));
+        EXPECT_NE(rowOf(name), -1);
+        current = name;
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(MainWindowApplyTest, NameTheSystemRefusesIsReportedAndNothingIsWritten)
+{
+    struct Case {
+        std::string name;
+        // Refused before the unlock, so a locked item stays locked.
+        bool lockedItem;
+        std::string message;
+    };
+    const std::string item = temp.file("item.txt", "x", localTime(2020, 6, 1, 12, 0, 0));
+    temp.file("other.txt", "other");
+    const Case cases[] = {
+        { "", true, "Message: \"\" is not a valid name for an item." },
+        { ".", true, "Message: \".\" is not a valid name for an item." },
+        { "..", true, "Message: \"..\" is not a valid name for an item." },
+        { "a/b", true, "Message: \"a/b\" is not a valid name for an item." },
+        { "other.txt", true, "Message: An item named \"other.txt\" already exists." },
+        // The system's own limit, met at the rename: the first write.
+        { std::string(256, 'n'), false, "Message: " + item + ": " + std::strerror(ENAMETOOLONG) },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        setLocked(item, test.lockedItem);
+        show("item.txt");
+        window().NameTextField().setText(test.name);
+        window().LockedCheckBox().setValue(false);
+        setDates("01/02/2003", "04:05:06", "01/02/2003", "04:05:06");
+        const std::int64_t itemChanged = changeTime(item);
+        const std::int64_t folderChanged = changeTime(temp.path());
+        messages.clear();
+
+        apply();
+
+        EXPECT_EQ(reportedMessage(), test.message);
+        EXPECT_NE(messages.front().find("Type: IOException"), std::string::npos);
+        EXPECT_EQ(changeTime(item), itemChanged);
+        EXPECT_EQ(changeTime(temp.path()), folderChanged);
+        EXPECT_EQ(isLocked(item), test.lockedItem);
+        EXPECT_FALSE(attribute(item, creationAttribute));
+        EXPECT_EQ(statOf(item).st_mtim.tv_sec, localTime(2020, 6, 1, 12, 0, 0));
+        EXPECT_EQ(contentsOf(temp / "other.txt"), "other");
+    }
+}
+
+TEST_F(MainWindowApplyTest, ItemRemovedSinceDisplayIsNotWrittenAndThePositionIsShown)
+{
+    temp.file("a.txt");
+    temp.file("b.txt");
+    temp.file("c.txt");
+    listTemp();
+    const std::vector<std::string> listed = rows();
+    const std::string removed = listed.at(0);
+    selectRow(removed);
+    ASSERT_EQ(unlink((temp / removed).c_str()), 0);
+    window().NameTextField().setText("new.txt");
+
+    apply();
+
+    EXPECT_TRUE(messages.empty());
+    EXPECT_FALSE(exists(temp / "new.txt"));
+    EXPECT_FALSE(exists(temp / removed));
+    ASSERT_EQ(rows().size(), 2u);
+    EXPECT_EQ(rowOf(removed), -1);
+    EXPECT_EQ(window().NameTextField().Text(), rows().at(0));
+    EXPECT_TRUE(window().ApplyPushButton().Enabled());
+}
+
+TEST_F(MainWindowApplyTest, ItemRemovedFromTheEndLeavesTheFieldsEmpty)
+{
+    temp.file("a.txt");
+    temp.file("b.txt");
+    listTemp();
+    const std::string last = rows().at(1);
+    selectRow(last);
+    ASSERT_EQ(unlink((temp / last).c_str()), 0);
+
+    apply();
+
+    // The shorter listing has no row at that position: nothing to show, and no error.
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(rows().size(), 1u);
+    EXPECT_EQ(window().NameTextField().Text(), "");
+    EXPECT_FALSE(window().NameTextField().Enabled());
+    EXPECT_FALSE(window().ApplyPushButton().Enabled());
+}
+
+TEST_F(MainWindowApplyTest, ItemRenamedOutsideSinceDisplayIsNotWritten)
+{
+    temp.file("item.txt");
+    show("item.txt");
+    ASSERT_EQ(rename((temp / "item.txt").c_str(), (temp / "moved.txt").c_str()), 0);
+    const std::int64_t changed = changeTime(temp / "moved.txt");
+    setDates("01/02/2003", "04:05:06", "01/02/2003", "04:05:06");
+
+    apply();
+
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(changeTime(temp / "moved.txt"), changed);
+    EXPECT_FALSE(attribute(temp / "moved.txt", creationAttribute));
+    EXPECT_EQ(rows(), std::vector<std::string> { "moved.txt" });
+    EXPECT_EQ(window().NameTextField().Text(), "moved.txt");
+}
+
+TEST_F(MainWindowApplyTest, ItemLockedOutsideIsUnlockedAsTheFieldAsks)
+{
+    const char* names[] = { "item.txt", "renamed.txt" };
+    const std::string item = temp.file("item.txt");
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        show("item.txt");
+        ASSERT_FALSE(window().LockedCheckBox().Value());
+        setLocked(item, true);
+        window().NameTextField().setText(name);
+        setDates("01/02/2003", "04:05:06", "01/02/2003", "04:05:06");
+
+        apply();
+
+        EXPECT_TRUE(messages.empty());
+        const std::string written = temp / name;
+        ASSERT_TRUE(exists(written));
+        EXPECT_FALSE(isLocked(written));
+        EXPECT_EQ(statOf(written).st_mtim.tv_sec, localTime(2003, 2, 1, 4, 5, 6));
+    }
+}
+
+TEST_F(MainWindowApplyTest, RenameRefusedInALockedFolderWritesNothingElse)
+{
+    const std::string item = temp.file("item.txt", "x", localTime(2020, 6, 1, 12, 0, 0));
+    show("item.txt");
+    window().NameTextField().setText("renamed.txt");
+    setDates("01/02/2003", "04:05:06", "01/02/2003", "04:05:06");
+    window().WritableCheckBox().setValue(false);
+    window().ExtensionCheckBox().setValue(false);
+    window().LockedCheckBox().setValue(true);
+    const std::int64_t changed = changeTime(item);
+    setLocked(temp.path(), true);
+
+    apply();
+
+    setLocked(temp.path(), false);
+    EXPECT_NE(reportedMessage().find(std::strerror(EPERM)), std::string::npos);
+    EXPECT_NE(messages.front().find("Type: IOException"), std::string::npos);
+    EXPECT_EQ(changeTime(item), changed);
+    EXPECT_FALSE(exists(temp / "renamed.txt"));
+    EXPECT_FALSE(isLocked(item));
+    EXPECT_FALSE(attribute(item, creationAttribute));
+    EXPECT_EQ(statOf(item).st_mode & 07777, 0644u);
+    // The handler stopped at the rename: the fields still hold what was typed.
+    EXPECT_EQ(window().NameTextField().Text(), "renamed.txt");
+}
+
+TEST_F(MainWindowApplyTest, WriteRefusedMidwayKeepsTheEarlierWritesOnly)
+{
+    const std::string item = temp.file("item.txt", "x", localTime(2020, 6, 1, 12, 0, 0));
+    show("item.txt");
+    window().NameTextField().setText("renamed.txt");
+    setDates("05/03/2021", "09:07:03", "06/03/2021", "10:00:00");
+    window().LockedCheckBox().setValue(true);
+    window().VisibleCheckBox().setValue(false);
+    window().WritableCheckBox().setValue(false);
+    window().ExtensionCheckBox().setValue(false);
+    // A locked visibility list cannot be replaced: hiding the item is refused.
+    const std::string hidden = temp.file(".hidden", "another\n");
+    setLocked(hidden, true);
+
+    apply();
+
+    EXPECT_EQ(reportedMessage(), "Message: " + hidden + ": " + std::strerror(EPERM));
+    EXPECT_EQ(contentsOf(hidden), "another\n");
+    const std::string renamed = temp / "renamed.txt";
+    ASSERT_TRUE(exists(renamed));
+    EXPECT_EQ(
+        attribute(renamed, creationAttribute), std::to_string(localTime(2021, 3, 5, 9, 7, 3)));
+    EXPECT_EQ(statOf(renamed).st_mtim.tv_sec, localTime(2021, 3, 6, 10, 0, 0));
+    EXPECT_EQ(statOf(renamed).st_mode & 07777, 0644u);
+    EXPECT_FALSE(attribute(renamed, extensionAttribute));
+    // The lock goes on last.
+    EXPECT_FALSE(isLocked(renamed));
+    // Stopped before listing again: the list still shows the old name.
+    EXPECT_NE(rowOf("item.txt"), -1);
+}
+
+TEST_F(MainWindowApplyTest, AliasRowWritesToItsTargetAndLeavesTheLinkAlone)
+{
+    const TempFolder elsewhere;
+    const std::string target = elsewhere.file("target.txt", "target");
+    elsewhere.file("taken.txt");
+    const std::string link = temp.symlink("link", target);
+    temp.file("listed.txt", "listed");
+    const std::int64_t linkChanged = changeTime(link);
+    show("link");
+    ASSERT_EQ(window().NameTextField().Text(), "target.txt");
+
+    // Taken beside the target, not in the listed folder.
+    window().NameTextField().setText("taken.txt");
+    apply();
+    EXPECT_EQ(reportedMessage(), "Message: An item named \"taken.txt\" already exists.");
+    EXPECT_TRUE(exists(target));
+    EXPECT_FALSE(attribute(target, creationAttribute));
+
+    messages.clear();
+    show("link");
+    // Free beside the target, though the listed folder has an item of that name.
+    window().NameTextField().setText("listed.txt");
+    setDates("01/02/2003", "04:05:06", "07/08/2009", "10:11:12");
+    window().WritableCheckBox().setValue(false);
+    apply();
+
+    EXPECT_TRUE(messages.empty());
+    const std::string renamed = elsewhere / "listed.txt";
+    ASSERT_TRUE(exists(renamed));
+    EXPECT_FALSE(exists(target));
+    EXPECT_EQ(statOf(renamed).st_mtim.tv_sec, localTime(2009, 8, 7, 10, 11, 12));
+    EXPECT_EQ(
+        attribute(renamed, creationAttribute), std::to_string(localTime(2003, 2, 1, 4, 5, 6)));
+    EXPECT_EQ(statOf(renamed).st_mode & 07777, 0444u);
+    EXPECT_EQ(std::filesystem::read_symlink(link), target);
+    EXPECT_EQ(changeTime(link), linkChanged);
+    EXPECT_EQ(contentsOf(temp / "listed.txt"), "listed");
+    EXPECT_EQ(rows().size(), 2u);
+}
+
+TEST_F(MainWindowApplyTest, SecondApplyWritesNothingAndFocusesTheList)
+{
+    const std::string item = temp.file("item.txt");
+    temp.file("other.txt");
+    show("item.txt");
+    window().NameTextField().setText("renamed.txt");
+    apply();
+    ASSERT_TRUE(messages.empty());
+    ASSERT_EQ(selectedRows(), 0);
+    window().NameTextField().setText("again.txt");
+    window().NameTextField().SetFocus();
+    const std::int64_t renamedChanged = changeTime(temp / "renamed.txt");
+    const std::int64_t folderChanged = changeTime(temp.path());
+
+    apply();
+
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(changeTime(temp / "renamed.txt"), renamedChanged);
+    EXPECT_EQ(changeTime(temp.path()), folderChanged);
+    EXPECT_FALSE(exists(temp / "again.txt"));
+    EXPECT_EQ(window().NameTextField().Text(), "again.txt");
+    EXPECT_TRUE(window().MainListBox().hasFocus());
+}
+
+TEST_F(MainWindowApplyTest, ReturnPressesApply)
+{
+    temp.file("item.txt");
+    show("item.txt");
+    window().NameTextField().setText("renamed.txt");
+    window().NameTextField().SetFocus();
+
+    QTest::keyClick(window().NameTextField().widget(), Qt::Key_Return);
+
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(exists(temp / "renamed.txt"));
+    EXPECT_EQ(rows(), std::vector<std::string> { "renamed.txt" });
+}
