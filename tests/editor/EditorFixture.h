@@ -31,6 +31,12 @@ protected:
     void selectRow(const std::string& name);
     // Lists the temporary folder.
     void listTemp();
+    // Double-clicks the row with this text, as the mouse does (the press selects it).
+    void doubleClickRow(const std::string& name);
+    // Clicks the parent-folder arrow.
+    void clickArrow();
+    // Drops the files on the list, as a drag from a file manager does.
+    void dropFiles(const std::vector<std::string>& paths);
 
     TempFolder temp;
     TempFolder bundleParent;

@@ -1,0 +1,604 @@
+#include "EditorFixture.h"
+
+#include "preferences/PreferencesModule.h"
+
+#include "platform/runtime/Application.h"
+
+#include <QApplication>
+#include <QMimeData>
+#include <QUrl>
+#include <QWidget>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <ctime>
+
+namespace {
+
+using MainWindowListingTest = EditorFixture;
+using Rows = std::vector<std::string>;
+
+Rows sorted(Rows rows)
+{
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+// Seconds since the epoch of a UTC date and time.
+std::time_t utc(int year, int month, int day, int hour, int minute, int second)
+{
+    std::tm parts {};
+    parts.tm_year = year - 1900;
+    parts.tm_mon = month - 1;
+    parts.tm_mday = day;
+    parts.tm_hour = hour;
+    parts.tm_min = minute;
+    parts.tm_sec = second;
+    return timegm(&parts);
+}
+
+// The fields as the window shows them, to compare one state with another.
+struct Shown {
+    std::string name, nameTag, createdDate, createdTime, modifiedDate, modifiedTime, size;
+    bool folder, locked, visible, readable, writable, extension;
+    bool nameEnabled, applyEnabled;
+    bool operator==(const Shown&) const = default;
+};
+
+Shown shown(MainWindow& w)
+{
+    return { w.NameTextField().Text(), w.NameTextField().HelpTag(),
+        w.CreationDateTextField().Text(), w.CreationTimeTextField().Text(),
+        w.ModificationDateTextField().Text(), w.ModificationTimeTextField().Text(),
+        w.SizeTextField().Text(), w.FolderCheckBox().Value(), w.LockedCheckBox().Value(),
+        w.VisibleCheckBox().Value(), w.ReadableCheckBox().Value(), w.WritableCheckBox().Value(),
+        w.ExtensionCheckBox().Value(), w.NameTextField().Enabled(), w.ApplyPushButton().Enabled() };
+}
+
+// Every field empty and disabled, every item button disabled.
+void expectFieldsDisabled(MainWindow& w)
+{
+    for (platform::TextField* field :
+        { &w.NameTextField(), &w.CreationDateTextField(), &w.CreationTimeTextField(),
+            &w.ModificationDateTextField(), &w.ModificationTimeTextField(), &w.SizeTextField() }) {
+        SCOPED_TRACE(field->Name());
+        EXPECT_FALSE(field->Enabled());
+        EXPECT_EQ(field->Text(), "");
+    }
+    EXPECT_EQ(w.NameTextField().HelpTag(), "");
+    for (platform::CheckBox* box : { &w.FolderCheckBox(), &w.LockedCheckBox(), &w.VisibleCheckBox(),
+             &w.ReadableCheckBox(), &w.WritableCheckBox(), &w.ExtensionCheckBox() }) {
+        SCOPED_TRACE(box->Name());
+        EXPECT_FALSE(box->Enabled());
+        EXPECT_FALSE(box->Value());
+    }
+    for (platform::Control* button : std::initializer_list<platform::Control*> {
+             &w.ApplyPushButton(), &w.CreationDateTimeBevelButton(),
+             &w.ModificationDateTimeBevelButton(), &w.DeleteBevelButton() }) {
+        SCOPED_TRACE(button->Name());
+        EXPECT_FALSE(button->Enabled());
+    }
+}
+
+// The fields of a shown item: editable ones enabled, size and Folder not.
+void expectFieldsEnabled(MainWindow& w)
+{
+    for (platform::Control* control : std::initializer_list<platform::Control*> {
+             &w.NameTextField(), &w.CreationDateTextField(), &w.CreationTimeTextField(),
+             &w.ModificationDateTextField(), &w.ModificationTimeTextField(), &w.LockedCheckBox(),
+             &w.VisibleCheckBox(), &w.ReadableCheckBox(), &w.WritableCheckBox(),
+             &w.ExtensionCheckBox(), &w.ApplyPushButton(), &w.CreationDateTimeBevelButton(),
+             &w.ModificationDateTimeBevelButton(), &w.DeleteBevelButton() }) {
+        SCOPED_TRACE(control->Name());
+        EXPECT_TRUE(control->Enabled());
+    }
+    EXPECT_FALSE(w.SizeTextField().Enabled());
+    EXPECT_FALSE(w.FolderCheckBox().Enabled());
+}
+
+bool anyRowSelected(MainWindow& w)
+{
+    auto& list = w.MainListBox();
+    for (std::int64_t row = 0; row < list.RowCount(); ++row) {
+        if (list.Selected(row))
+            return true;
+    }
+    return false;
+}
+
+std::string caption(const std::string& folderName)
+{
+    return "Files contained in \"" + folderName + "\"";
+}
+
+// Listing
+
+TEST_F(MainWindowListingTest, ListsEveryEntryUnsortedHiddenOnesIncluded)
+{
+    temp.file("b.txt");
+    temp.file(".dot");
+    temp.file(".hidden", "b.txt\n");
+    temp.folder("sub");
+    listTemp();
+
+    EXPECT_EQ(sorted(rows()), (Rows { ".dot", ".hidden", "b.txt", "sub" }));
+    EXPECT_EQ(window().MainGroupBox().Caption(), caption(platform::FolderItem(temp.path()).Name()));
+    EXPECT_TRUE(window().MainListBox().Enabled());
+    EXPECT_FALSE(anyRowSelected(window()));
+    expectFieldsDisabled(window());
+    EXPECT_TRUE(window().UpPopupArrow().Enabled());
+}
+
+TEST_F(MainWindowListingTest, OneItemOrNoItem)
+{
+    const std::string one = temp.folder("one");
+    temp.file("one/only.txt");
+    window().processFolder(platform::FolderItem(one));
+    EXPECT_EQ(rows(), Rows { "only.txt" });
+    EXPECT_EQ(window().MainGroupBox().Caption(), caption("one"));
+
+    window().processFolder(platform::FolderItem(temp.folder("empty")));
+    EXPECT_EQ(rows(), Rows {});
+    EXPECT_EQ(window().MainGroupBox().Caption(), caption("empty"));
+    EXPECT_TRUE(window().MainListBox().Enabled());
+    expectFieldsDisabled(window());
+    EXPECT_TRUE(window().UpPopupArrow().Enabled());
+}
+
+TEST_F(MainWindowListingTest, ListingAgainReplacesRowsAndEmptiesTheFields)
+{
+    temp.file("a.txt");
+    listTemp();
+    selectRow("a.txt");
+    expectFieldsEnabled(window());
+
+    temp.file("b.txt");
+    listTemp();
+    EXPECT_EQ(sorted(rows()), (Rows { "a.txt", "b.txt" }));
+    EXPECT_FALSE(anyRowSelected(window()));
+    expectFieldsDisabled(window());
+}
+
+TEST_F(MainWindowListingTest, FolderThatCannotBeListedIsReportedAndTheProgramGoesOn)
+{
+    temp.file("a.txt");
+    listTemp();
+    const std::string file = temp.file("not-a-folder");
+
+    platform::dispatch([&] { window().processFolder(platform::FolderItem(file)); });
+
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].starts_with("Unhandled exception\nType: IOException\n")) << messages[0];
+    EXPECT_NE(messages[0].find("not-a-folder"), std::string::npos) << messages[0];
+    EXPECT_EQ(window().MainGroupBox().Caption(), caption("not-a-folder"));
+    EXPECT_EQ(rows(), Rows {});
+
+    listTemp();
+    EXPECT_EQ(sorted(rows()), (Rows { "a.txt", "not-a-folder" }));
+}
+
+// Selection and display
+
+TEST_F(MainWindowListingTest, SelectingAFileShowsItsAttributes)
+{
+    const std::string path = temp.file("report.txt");
+    {
+        const int fd = open(path.c_str(), O_WRONLY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(ftruncate(fd, 1234567), 0);
+        close(fd);
+    }
+    const timespec times[2] = { { 0, UTIME_OMIT }, { utc(2021, 3, 5, 9, 7, 3), 0 } };
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    listTemp();
+    selectRow("report.txt");
+
+    const Shown s = shown(window());
+    EXPECT_EQ(s.name, "report.txt");
+    EXPECT_EQ(s.nameTag, path);
+    EXPECT_EQ(s.modifiedDate, "05/03/2021");
+    EXPECT_EQ(s.modifiedTime, "09:07:03");
+    EXPECT_EQ(s.createdDate.size(), 10u);
+    EXPECT_EQ(s.createdTime.size(), 8u);
+    EXPECT_EQ(s.size, "1,234,567");
+    EXPECT_FALSE(s.folder);
+    EXPECT_FALSE(s.locked);
+    EXPECT_TRUE(s.visible);
+    EXPECT_TRUE(s.extension);
+    expectFieldsEnabled(window());
+}
+
+TEST_F(MainWindowListingTest, FlagsFollowTheItem)
+{
+    struct Case {
+        const char* name;
+        mode_t mode;
+        bool folder, visible, readable, writable;
+    };
+    temp.folder("sub");
+    temp.file(".dot");
+    temp.file("read-only");
+    temp.file("write-only");
+    temp.file("none");
+    temp.file("listed-hidden");
+    temp.file(".hidden", "listed-hidden\n");
+    const Case cases[] = {
+        { "sub", 0755, true, true, true, true },
+        { ".dot", 0644, false, false, true, true },
+        { "read-only", 0444, false, true, true, false },
+        { "write-only", 0200, false, true, false, true },
+        { "none", 0000, false, true, false, false },
+        { "listed-hidden", 0600, false, false, true, true },
+    };
+    for (const Case& c : cases)
+        ASSERT_EQ(chmod((temp / c.name).c_str(), c.mode), 0);
+    listTemp();
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        selectRow(c.name);
+        const Shown s = shown(window());
+        EXPECT_EQ(s.name, c.name);
+        EXPECT_EQ(s.folder, c.folder);
+        EXPECT_EQ(s.visible, c.visible);
+        EXPECT_EQ(s.readable, c.readable);
+        EXPECT_EQ(s.writable, c.writable);
+    }
+}
+
+TEST_F(MainWindowListingTest, EmptySelectionEmptiesAndDisablesTheFields)
+{
+    temp.file("a.txt");
+    listTemp();
+    selectRow("a.txt");
+    expectFieldsEnabled(window());
+
+    window().MainListBox().setSelected(rowOf("a.txt"), false);
+    expectFieldsDisabled(window());
+    EXPECT_EQ(rows(), Rows { "a.txt" });
+}
+
+TEST_F(MainWindowListingTest, RowWhoseItemWentAwayKeepsWhatTheFieldsShowed)
+{
+    temp.file("shown.txt", "", utc(2020, 1, 2, 3, 4, 5));
+    temp.file("removed.txt");
+    temp.file("renamed.txt");
+    listTemp();
+    selectRow("shown.txt");
+    const Shown before = shown(window());
+    ASSERT_EQ(before.modifiedDate, "02/01/2020");
+
+    ASSERT_EQ(unlink((temp / "removed.txt").c_str()), 0);
+    ASSERT_EQ(rename((temp / "renamed.txt").c_str(), (temp / "new-name.txt").c_str()), 0);
+    for (const char* gone : { "removed.txt", "renamed.txt" }) {
+        SCOPED_TRACE(gone);
+        selectRow(gone);
+        EXPECT_EQ(shown(window()), before);
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(MainWindowListingTest, RowItemLooksTheNameUpInTheListedFolder)
+{
+    EXPECT_FALSE(window().rowItem(0).has_value());
+
+    temp.file("a.txt");
+    temp.folder("sub");
+    temp.symlink("link", "sub");
+    listTemp();
+    const auto link = window().rowItem(rowOf("link"));
+    ASSERT_TRUE(link.has_value());
+    EXPECT_EQ(link->NativePath(), temp / "sub");
+    EXPECT_EQ(window().rowItem(rowOf("a.txt"))->NativePath(), temp / "a.txt");
+}
+
+// Aliases and unusual names
+
+TEST_F(MainWindowListingTest, LinkListsUnderItsOwnNameAndShowsItsTarget)
+{
+    temp.file("target.txt", "12345", utc(2019, 12, 31, 23, 59, 58));
+    temp.symlink("alias", "target.txt");
+    listTemp();
+    EXPECT_EQ(sorted(rows()), (Rows { "alias", "target.txt" }));
+
+    selectRow("alias");
+    const Shown s = shown(window());
+    EXPECT_EQ(s.name, "target.txt");
+    EXPECT_EQ(s.nameTag, temp / "target.txt");
+    EXPECT_EQ(s.modifiedDate, "31/12/2019");
+    EXPECT_EQ(s.modifiedTime, "23:59:58");
+    EXPECT_EQ(s.size, "5");
+}
+
+TEST_F(MainWindowListingTest, DoubleClickOnALinkToAFolderListsTheTarget)
+{
+    temp.folder("real");
+    temp.file("real/inside.txt");
+    temp.symlink("shortcut", "real");
+    listTemp();
+    selectRow("shortcut");
+
+    doubleClickRow("shortcut");
+
+    EXPECT_EQ(rows(), Rows { "inside.txt" });
+    EXPECT_EQ(window().MainGroupBox().Caption(), caption("real"));
+    EXPECT_EQ(window().folder()->NativePath(), temp / "real");
+}
+
+TEST_F(MainWindowListingTest, DanglingLinkAndLinkLoopListButShowNothingNew)
+{
+    temp.file("shown.txt");
+    temp.symlink("dangling", "missing-target");
+    temp.symlink("loop-a", "loop-b");
+    temp.symlink("loop-b", "loop-a");
+    listTemp();
+    EXPECT_EQ(sorted(rows()), (Rows { "dangling", "loop-a", "loop-b", "shown.txt" }));
+
+    selectRow("shown.txt");
+    const Shown before = shown(window());
+    for (const char* link : { "dangling", "loop-a" }) {
+        SCOPED_TRACE(link);
+        selectRow(link);
+        EXPECT_EQ(shown(window()), before);
+        doubleClickRow(link);
+        EXPECT_EQ(rows().size(), 4u);
+        expectFieldsDisabled(window());
+        selectRow("shown.txt");
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(MainWindowListingTest, NameThatIsNotUtf8ListsSelectsAndDisplays)
+{
+    const std::string name = "caf\xe9-\xff.txt";
+    // The temporary folder's own clean-up cannot name it.
+    struct RemovedAtEnd {
+        std::string path;
+        ~RemovedAtEnd() { unlink(path.c_str()); }
+    } file { temp.file(name, "abc") };
+    listTemp();
+    EXPECT_EQ(rows(), Rows { name });
+
+    selectRow(name);
+    EXPECT_EQ(window().NameTextField().Text(), name);
+    EXPECT_EQ(window().NameTextField().HelpTag(), temp / name);
+    EXPECT_EQ(window().SizeTextField().Text(), "3");
+    EXPECT_TRUE(messages.empty());
+}
+
+// Double-click and the arrow
+
+TEST_F(MainWindowListingTest, DoubleClickOnAFolderRowListsIt)
+{
+    temp.folder("sub");
+    temp.file("sub/x");
+    listTemp();
+    selectRow("sub");
+
+    doubleClickRow("sub");
+
+    EXPECT_EQ(rows(), Rows { "x" });
+    EXPECT_EQ(window().MainGroupBox().Caption(), caption("sub"));
+    expectFieldsDisabled(window());
+}
+
+TEST_F(MainWindowListingTest, DoubleClickOnAFileRowEmptiesTheFieldsAndKeepsTheRow)
+{
+    temp.file("a.txt");
+    temp.file("b.txt");
+    listTemp();
+    const Rows before = rows();
+    selectRow("a.txt");
+    expectFieldsEnabled(window());
+
+    doubleClickRow("a.txt");
+
+    expectFieldsDisabled(window());
+    EXPECT_EQ(rows(), before);
+    EXPECT_TRUE(window().MainListBox().Selected(rowOf("a.txt")));
+}
+
+TEST_F(MainWindowListingTest, ArrowListsTheParentAndIsDisabledAtTheRoot)
+{
+    const std::string sub = temp.folder("sub");
+    temp.file("sub/x");
+    window().processFolder(platform::FolderItem(sub));
+    ASSERT_TRUE(window().UpPopupArrow().Enabled());
+
+    clickArrow();
+    EXPECT_EQ(rows(), Rows { "sub" });
+    EXPECT_EQ(window().folder()->NativePath(), temp.path());
+
+    window().processFolder(platform::FolderItem("/"));
+    EXPECT_EQ(window().MainGroupBox().Caption(), caption("/"));
+    EXPECT_FALSE(window().UpPopupArrow().Enabled());
+    const Rows top = rows();
+    window().UpPopupArrow_MouseUp(window().UpPopupArrow(), 0, 0);
+    EXPECT_EQ(rows(), top);
+}
+
+TEST_F(MainWindowListingTest, ArrowDoesNothingWhenTheListedFolderWasRemoved)
+{
+    const std::string sub = temp.folder("sub");
+    temp.file("sub/x");
+    window().processFolder(platform::FolderItem(sub));
+    selectRow("x");
+    const Shown before = shown(window());
+    ASSERT_EQ(unlink((temp / "sub/x").c_str()), 0);
+    ASSERT_EQ(rmdir(sub.c_str()), 0);
+
+    clickArrow();
+
+    EXPECT_EQ(rows(), Rows { "x" });
+    EXPECT_EQ(window().MainGroupBox().Caption(), caption("sub"));
+    EXPECT_EQ(shown(window()), before);
+    EXPECT_TRUE(window().UpPopupArrow().Enabled());
+    EXPECT_TRUE(messages.empty());
+}
+
+// Opening items from outside the list
+
+TEST_F(MainWindowListingTest, DropOfTwoFilesOpensTheFirst)
+{
+    const std::string sub = temp.folder("sub");
+    const std::string first = temp.file("sub/first.txt");
+    temp.file("sub/other.txt");
+    const std::string second = temp.file("second.txt");
+    listTemp();
+
+    dropFiles({ first, second });
+
+    EXPECT_EQ(window().folder()->NativePath(), sub);
+    EXPECT_EQ(sorted(rows()), (Rows { "first.txt", "other.txt" }));
+    EXPECT_TRUE(window().MainListBox().Selected(rowOf("first.txt")));
+    EXPECT_EQ(window().NameTextField().Text(), "first.txt");
+}
+
+TEST_F(MainWindowListingTest, FileOpenCancelledChangesNothing)
+{
+    temp.file("a.txt");
+    listTemp();
+    selectRow("a.txt");
+    const Shown before = shown(window());
+    int dialogs = 0;
+    const platform::SeamOverride<std::optional<platform::FolderItem>(const std::string&)> dialog(
+        platform::openFileDialogSeam(), [&](const std::string& filter) {
+            ++dialogs;
+            EXPECT_EQ(filter, "Any File");
+            return std::nullopt;
+        });
+
+    const auto* handler = window().menuHandler("FileOpen");
+    ASSERT_NE(handler, nullptr);
+    EXPECT_FALSE((*handler)());
+
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(rows(), Rows { "a.txt" });
+    EXPECT_EQ(shown(window()), before);
+    EXPECT_TRUE(window().MainListBox().Selected(0));
+}
+
+TEST_F(MainWindowListingTest, FileOpenListsTheChosenFilesFolderAndSelectsIt)
+{
+    temp.folder("sub");
+    const std::string chosen = temp.file("sub/chosen.txt");
+    temp.file("sub/other.txt");
+    const platform::SeamOverride<std::optional<platform::FolderItem>(const std::string&)> dialog(
+        platform::openFileDialogSeam(),
+        [&](const std::string&) { return platform::FolderItem(chosen); });
+
+    EXPECT_FALSE((*window().menuHandler("FileOpen"))());
+
+    EXPECT_EQ(window().folder()->NativePath(), temp / "sub");
+    EXPECT_TRUE(window().MainListBox().Selected(rowOf("chosen.txt")));
+}
+
+// The window's own events
+
+TEST_F(MainWindowListingTest, OpeningSetsTheTitleAndAppliesStoredValuesOfZeroOrMore)
+{
+    EXPECT_EQ(window().Title(), "Attribute Editor");
+
+    struct Case {
+        std::int64_t left, top, width, height;
+        platform::Geometry expected;
+    };
+    const Case cases[] = {
+        { -1, -1, -1, -1, { 100, 120, 550, 550 } },
+        { 0, 0, -1, 640, { 0, 0, 550, 640 } },
+        { 30, -200, 600, -5, { 30, 120, 550, 550 } },
+        { -40, 45, 550, 32767, { 100, 45, 550, 32767 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.left) + " " + std::to_string(c.top) + " "
+            + std::to_string(c.width) + " " + std::to_string(c.height));
+        window().setTitle("other");
+        window().setLeft(100);
+        window().setTop(120);
+        window().setWidth(550);
+        window().setHeight(550);
+        PreferencesModule::mainWindowLeft_ = c.left;
+        PreferencesModule::mainWindowTop_ = c.top;
+        PreferencesModule::mainWindowWidth_ = c.width;
+        PreferencesModule::mainWindowHeight_ = c.height;
+
+        window().Event_Open();
+
+        // Read at once: the window system may still nudge a window off the screen's edge later.
+        EXPECT_EQ(window().Title(), "Attribute Editor");
+        EXPECT_EQ(window().Left(), c.expected.left);
+        EXPECT_EQ(window().Top(), c.expected.top);
+        EXPECT_EQ(window().Width(), c.expected.width);
+        EXPECT_EQ(window().Height(), c.expected.height);
+        // Opening records nothing: the stored values stay as they were.
+        EXPECT_EQ(PreferencesModule::mainWindowLeft_, c.left);
+        EXPECT_EQ(PreferencesModule::mainWindowTop_, c.top);
+        EXPECT_EQ(PreferencesModule::mainWindowWidth_, c.width);
+        EXPECT_EQ(PreferencesModule::mainWindowHeight_, c.height);
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(MainWindowListingTest, MovesAndResizesAreRecordedOnlyAfterOpening)
+{
+    window().Close();
+    PreferencesModule::mainWindowLeft_ = -1;
+    PreferencesModule::mainWindowTop_ = -1;
+    PreferencesModule::mainWindowWidth_ = -1;
+    PreferencesModule::mainWindowHeight_ = 700;
+    auto opened = MainWindow::instance();
+    opened->Show();
+    ASSERT_EQ(opened->Height(), 700);
+    EXPECT_EQ(PreferencesModule::mainWindowWidth_, -1);
+    EXPECT_EQ(PreferencesModule::mainWindowHeight_, 700);
+    QApplication::processEvents();
+
+    opened->setLeft(120);
+    opened->setTop(80);
+    QApplication::processEvents();
+    EXPECT_EQ(PreferencesModule::mainWindowLeft_, 120);
+    EXPECT_EQ(PreferencesModule::mainWindowTop_, 80);
+
+    for (const int height : { 610, 620 }) {
+        opened->setHeight(height);
+        QApplication::processEvents();
+        EXPECT_EQ(PreferencesModule::mainWindowWidth_, 550);
+        EXPECT_EQ(PreferencesModule::mainWindowHeight_, height);
+    }
+    EXPECT_EQ(PreferencesModule::mainWindowLeft_, 120);
+    opened->Close();
+}
+
+TEST_F(MainWindowListingTest, AFailedOpeningStillLetsLaterMovesBeRecorded)
+{
+    window().Close();
+    const platform::SeamOverride<std::optional<platform::FolderItem>()> noExecutable(
+        platform::Application::executableFileSeam(), [] { return std::nullopt; });
+    auto opened = MainWindow::instance();
+    opened->Show();
+    QApplication::processEvents();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].starts_with("Unhandled exception\nType: NilObjectException"));
+
+    opened->setLeft(140);
+    QApplication::processEvents();
+    EXPECT_EQ(PreferencesModule::mainWindowLeft_, 140);
+    opened->Close();
+}
+
+TEST_F(MainWindowListingTest, CloseBoxStartsTheQuitAndTheWindowStaysOpen)
+{
+    ASSERT_FALSE(app.isQuitting());
+
+    window().widget()->close();
+
+    EXPECT_TRUE(app.isQuitting());
+    EXPECT_TRUE(window().isOpen());
+    EXPECT_TRUE(window().Visible());
+    EXPECT_FALSE(window().Event_CancelClose(true));
+}
+
+} // namespace
