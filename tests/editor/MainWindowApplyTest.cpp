@@ -13,6 +13,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -74,23 +75,25 @@ std::optional<std::string> attribute(const std::string& path, const char* name)
     return std::string(value, static_cast<std::size_t>(size));
 }
 
-bool isLocked(const std::string& path)
+int flagsOf(const Fd& item, const std::string& path)
 {
-    const Fd item(path);
     int flags = 0;
     if (ioctl(item.get(), FS_IOC_GETFLAGS, &flags) != 0)
         throw std::runtime_error("cannot read the flags of " + path);
-    return (flags & FS_IMMUTABLE_FL) != 0;
+    return flags;
+}
+
+bool isLocked(const std::string& path)
+{
+    return (flagsOf(Fd(path), path) & FS_IMMUTABLE_FL) != 0;
 }
 
 void setLocked(const std::string& path, bool locked)
 {
     const Fd item(path);
-    int flags = 0;
-    if (ioctl(item.get(), FS_IOC_GETFLAGS, &flags) != 0)
-        throw std::runtime_error("cannot read the flags of " + path);
-    flags = locked ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-    if (ioctl(item.get(), FS_IOC_SETFLAGS, &flags) != 0)
+    const int flags = flagsOf(item, path);
+    int changed = locked ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    if (ioctl(item.get(), FS_IOC_SETFLAGS, &changed) != 0)
         throw std::runtime_error("cannot set the flags of " + path);
 }
 
@@ -228,6 +231,7 @@ TEST_F(MainWindowApplyTest, ApplyAsDisplayedRewritesWholeSecondsAndShowsTheSameP
 {
     temp.file("a.txt", "a");
     const std::string item = temp.file("b.txt", "b");
+    chmod(item.c_str(), 0644);
     temp.file("c.txt", "c");
     const std::int64_t modified = localTime(2021, 3, 5, 9, 7, 3);
     setModified(item, modified, 987654321);
@@ -255,11 +259,11 @@ TEST_F(MainWindowApplyTest, ApplyAsDisplayedRewritesWholeSecondsAndShowsTheSameP
     EXPECT_EQ(window().NameTextField().Text(), rows().at(static_cast<std::size_t>(row)));
     EXPECT_TRUE(window().NameTextField().Enabled());
     EXPECT_TRUE(window().ApplyPushButton().Enabled());
-    if (window().NameTextField().Text() == "b.txt") {
-        EXPECT_EQ(
-            window().CreationDateTextField().Text() + " " + window().CreationTimeTextField().Text(),
-            creationText);
-    }
+    // The names did not change, so neither did the order.
+    EXPECT_EQ(window().NameTextField().Text(), "b.txt");
+    EXPECT_EQ(
+        window().CreationDateTextField().Text() + " " + window().CreationTimeTextField().Text(),
+        creationText);
 }
 
 TEST_F(MainWindowApplyTest, ApplyWritesEveryEditedField)
@@ -620,6 +624,7 @@ TEST_F(MainWindowApplyTest, ItemLockedOutsideIsUnlockedAsTheFieldAsks)
 TEST_F(MainWindowApplyTest, RenameRefusedInALockedFolderWritesNothingElse)
 {
     const std::string item = temp.file("item.txt", "x", localTime(2020, 6, 1, 12, 0, 0));
+    chmod(item.c_str(), 0644);
     show("item.txt");
     window().NameTextField().setText("renamed.txt");
     setDates("01/02/2003", "04:05:06", "01/02/2003", "04:05:06");
@@ -646,6 +651,7 @@ TEST_F(MainWindowApplyTest, RenameRefusedInALockedFolderWritesNothingElse)
 TEST_F(MainWindowApplyTest, WriteRefusedMidwayKeepsTheEarlierWritesOnly)
 {
     const std::string item = temp.file("item.txt", "x", localTime(2020, 6, 1, 12, 0, 0));
+    chmod(item.c_str(), 0644);
     show("item.txt");
     window().NameTextField().setText("renamed.txt");
     setDates("05/03/2021", "09:07:03", "06/03/2021", "10:00:00");
@@ -661,6 +667,11 @@ TEST_F(MainWindowApplyTest, WriteRefusedMidwayKeepsTheEarlierWritesOnly)
 
     EXPECT_EQ(reportedMessage(), "Message: " + hidden + ": " + std::strerror(EPERM));
     EXPECT_EQ(contentsOf(hidden), "another\n");
+    std::vector<std::string> entries;
+    for (const auto& entry : std::filesystem::directory_iterator(temp.path()))
+        entries.push_back(entry.path().filename());
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<std::string> { ".hidden", "renamed.txt" }));
     const std::string renamed = temp / "renamed.txt";
     ASSERT_TRUE(exists(renamed));
     EXPECT_EQ(
@@ -678,6 +689,7 @@ TEST_F(MainWindowApplyTest, AliasRowWritesToItsTargetAndLeavesTheLinkAlone)
 {
     const TempFolder elsewhere;
     const std::string target = elsewhere.file("target.txt", "target");
+    chmod(target.c_str(), 0644);
     elsewhere.file("taken.txt");
     const std::string link = temp.symlink("link", target);
     temp.file("listed.txt", "listed");
