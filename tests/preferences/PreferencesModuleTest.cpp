@@ -1,0 +1,282 @@
+#include "preferences/PreferencesModule.h"
+#include "AppHarness.h"
+#include "NamedCase.h"
+#include "TempFolder.h"
+
+#include "platform/errors/RuntimeException.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <random>
+#include <string>
+
+using namespace PreferencesModule;
+
+namespace {
+
+// The eight settings at once, so that a case states all of them.
+struct Settings {
+    std::int64_t left = -1;
+    std::int64_t top = -1;
+    std::int64_t width = -1;
+    std::int64_t height = -1;
+    std::int64_t preferencesLeft = -1;
+    std::int64_t preferencesTop = -1;
+    bool checkForUpdate = false;
+    bool reset = false;
+
+    static Settings current()
+    {
+        return { mainWindowLeft_, mainWindowTop_, mainWindowWidth_, mainWindowHeight_,
+            preferencesWindowLeft_, preferencesWindowTop_, checkForUpdate_, resetPreferences_ };
+    }
+    void makeCurrent() const
+    {
+        mainWindowLeft_ = left;
+        mainWindowTop_ = top;
+        mainWindowWidth_ = width;
+        mainWindowHeight_ = height;
+        preferencesWindowLeft_ = preferencesLeft;
+        preferencesWindowTop_ = preferencesTop;
+        checkForUpdate_ = checkForUpdate;
+        resetPreferences_ = reset;
+    }
+    bool operator==(const Settings&) const = default;
+};
+
+[[maybe_unused]] void PrintTo(const Settings& s, std::ostream* out)
+{
+    *out << "{left " << s.left << ", top " << s.top << ", width " << s.width << ", height "
+         << s.height << ", preferences " << s.preferencesLeft << "/" << s.preferencesTop
+         << ", check " << s.checkForUpdate << ", reset " << s.reset << "}";
+}
+
+std::string readAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+}
+
+// Sets the immutable attribute for the guard's lifetime: nothing in the folder can be created,
+// removed or renamed, even by root.
+class Immutable {
+public:
+    explicit Immutable(const std::string& path)
+        : fd_(open(path.c_str(), O_RDONLY | O_DIRECTORY))
+    {
+        set(true);
+    }
+    ~Immutable()
+    {
+        set(false);
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    Immutable(const Immutable&) = delete;
+    Immutable& operator=(const Immutable&) = delete;
+    bool applied() const { return applied_; }
+
+private:
+    void set(bool on)
+    {
+        int flags = 0;
+        if (fd_ < 0 || ioctl(fd_, FS_IOC_GETFLAGS, &flags) != 0)
+            return;
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        applied_ = ioctl(fd_, FS_IOC_SETFLAGS, &flags) == 0 && on;
+    }
+    int fd_;
+    bool applied_ = false;
+};
+
+class PreferencesModuleTest : public ::testing::Test {
+protected:
+    static std::string preferencesFolder() { return std::getenv("XDG_CONFIG_HOME"); }
+    static std::string preferencesFile() { return preferencesFolder() + "/Attribute Editor"; }
+
+    static void writePreferences(const std::string& text)
+    {
+        std::filesystem::create_directories(preferencesFolder());
+        std::ofstream(preferencesFile(), std::ios::binary) << text;
+    }
+
+    AppHarness harness;
+};
+
+const std::string nineLines = "APPLICATIONNAME = Attribute Editor\n"
+                              "APPLICATIONVERSION = 9.1\n"
+                              "MAINWINDOWLEFT = 0\n"
+                              "MAINWINDOWTOP = -1\n"
+                              "MAINWINDOWWIDTH = 640\n"
+                              "MAINWINDOWHEIGHT = 480\n"
+                              "PREFERENCESWINDOWLEFT = -250\n"
+                              "PREFERENCESWINDOWTOP = 1234567890123\n"
+                              "CHECKFORUPDATE = True\n";
+const Settings nineLinesSettings { 0, -1, 640, 480, -250, 1234567890123, true, false };
+
+TEST_F(PreferencesModuleTest, FirstLaunchWithoutFileGivesTheDefaults)
+{
+    loadPreferences();
+    EXPECT_EQ(Settings::current(), Settings {});
+    EXPECT_TRUE(harness.messages.empty());
+}
+
+// What a preferences file sets.
+struct FileCase : NamedCase {
+    std::string text;
+    Settings settings;
+};
+
+class PreferencesFileTest : public PreferencesModuleTest,
+                            public ::testing::WithParamInterface<FileCase> { };
+
+TEST_P(PreferencesFileTest, LoadsTheSettings)
+{
+    writePreferences(GetParam().text);
+    loadPreferences();
+    EXPECT_EQ(Settings::current(), GetParam().settings);
+    EXPECT_TRUE(harness.messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PreferencesFileTest,
+    ::testing::Values(FileCase { "AsWritten", nineLines, nineLinesSettings },
+        FileCase { "EmptyValueIsMissing", "MAINWINDOWLEFT = \nMAINWINDOWTOP = 5\n", { .top = 5 } },
+        FileCase { "NotANumberIsZero", "MAINWINDOWLEFT = abc\n", { .left = 0 } },
+        FileCase { "FractionsTruncatedTowardZero",
+            "MAINWINDOWWIDTH = 12.9\nMAINWINDOWHEIGHT = -3.7\n", { .width = 12, .height = -3 } },
+        FileCase { "TrueInAnyCase", "CHECKFORUPDATE = tRUE\n", { .checkForUpdate = true } },
+        FileCase { "OneIsNotTrue", "CHECKFORUPDATE = 1\n", {} },
+        FileCase { "YesIsNotTrue", "CHECKFORUPDATE = yes\n", {} },
+        FileCase { "LastOfAKeyWins",
+            "MAINWINDOWTOP = 10\nCHECKFORUPDATE = True\n"
+            "MAINWINDOWTOP = 20\nCHECKFORUPDATE = False\n",
+            { .top = 20 } },
+        FileCase { "CommentIgnored", "#MAINWINDOWLEFT = 5\n", {} },
+        FileCase { "SpacesAroundTrimmed", "   PREFERENCESWINDOWTOP   =   77  \n",
+            { .preferencesTop = 77 } },
+        FileCase { "SeparatorInsideValue", "MAINWINDOWLEFT = 3 = 4\n", { .left = 3 } },
+        FileCase { "NameAndVersionChangeNothing",
+            "APPLICATIONNAME = Other\nAPPLICATIONVERSION = 1.0\n", {} },
+        FileCase { "OtherFormat", "<?xml version=\"1.0\"?>\n<prefs left=\"3\"/>\n", {} },
+        FileCase { "ResetIsNeverLoaded", "RESETPREFERENCES = True\n", {} }),
+    CaseName());
+
+TEST_F(PreferencesModuleTest, SavesExactlyTheNineLinesOverAnyOldFile)
+{
+    writePreferences("some other format\n\n# with a comment\n");
+    nineLinesSettings.makeCurrent();
+    savePreferences();
+    EXPECT_EQ(readAll(preferencesFile()), nineLines);
+    EXPECT_TRUE(harness.messages.empty());
+
+    // What was written reads back unchanged.
+    Settings { 9, 9, 9, 9, 9, 9, false, false }.makeCurrent();
+    loadPreferences();
+    EXPECT_EQ(Settings::current(), nineLinesSettings);
+}
+
+TEST_F(PreferencesModuleTest, FileNamedAfterTheApplication)
+{
+    harness.bundleName = "Tool.app";
+    Settings {}.makeCurrent();
+    savePreferences();
+    const std::string text = readAll(preferencesFolder() + "/Tool");
+    EXPECT_EQ(text.substr(0, text.find('\n')), "APPLICATIONNAME = Tool");
+    EXPECT_FALSE(std::filesystem::exists(preferencesFile()));
+}
+
+TEST_F(PreferencesModuleTest, ResetDeletesTheFileInsteadOfWritingIt)
+{
+    writePreferences(nineLines);
+    Settings { .left = 5, .reset = true }.makeCurrent();
+    savePreferences();
+    EXPECT_TRUE(std::filesystem::is_empty(preferencesFolder()));
+    EXPECT_TRUE(harness.messages.empty());
+}
+
+TEST_F(PreferencesModuleTest, ResetWithoutFileWritesNothing)
+{
+    std::filesystem::create_directories(preferencesFolder());
+    Settings { .reset = true }.makeCurrent();
+    savePreferences();
+    EXPECT_TRUE(std::filesystem::is_empty(preferencesFolder()));
+    EXPECT_TRUE(harness.messages.empty());
+}
+
+TEST_F(PreferencesModuleTest, FailedSaveKeepsTheOldFile)
+{
+    writePreferences(nineLines);
+    Immutable locked(preferencesFolder());
+    if (!locked.applied())
+        GTEST_SKIP() << "the file system has no immutable attribute";
+    Settings { .left = 5 }.makeCurrent();
+    EXPECT_THROW(savePreferences(), platform::IOException);
+    EXPECT_EQ(readAll(preferencesFile()), nineLines);
+}
+
+TEST_F(PreferencesModuleTest, GarbageAndHugeFilesLoad)
+{
+    // Random bytes with NULs and stray line endings, a line of 24 MB, then one good entry.
+    std::mt19937 random(7);
+    std::string text(8 << 20, '\0');
+    for (char& c : text)
+        c = static_cast<char>(random());
+    text += "\n" + std::string(24 << 20, 'x') + " = " + std::string(1000, '9') + "\n";
+    text += "MAINWINDOWLEFT = 42\n";
+    writePreferences(text);
+    loadPreferences();
+    EXPECT_EQ(mainWindowLeft_, 42);
+    EXPECT_TRUE(harness.messages.empty());
+}
+
+TEST_F(PreferencesModuleTest, UnreadableFileRaisesAndLeavesTheSettings)
+{
+    // Even root cannot read a folder as a text file.
+    std::filesystem::create_directories(preferencesFile());
+    EXPECT_THROW(loadPreferences(), platform::IOException);
+    EXPECT_EQ(Settings::current(), (Settings { 0, 0, 0, 0, 0, 0, false, false }));
+}
+
+TEST_F(PreferencesModuleTest, NoPreferencesFolder)
+{
+    // A folder below a regular file can never be created.
+    TempFolder home;
+    const std::string saved = preferencesFolder();
+    setenv("XDG_CONFIG_HOME", (home.file("plain") + "/config").c_str(), 1);
+    const std::string message = "The \"Preferences\" folder does not exist.";
+
+    loadPreferences();
+    EXPECT_EQ(Settings::current(), Settings {});
+    Settings { .left = 5 }.makeCurrent();
+    savePreferences();
+    setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+
+    EXPECT_EQ(harness.messages, (std::vector<std::string> { message, message }));
+    EXPECT_EQ(harness.beeps, 2);
+}
+
+TEST_F(PreferencesModuleTest, NoFileReference)
+{
+    // A bundle named ".app" gives the empty name, which names no file.
+    harness.bundleName = ".app";
+    loadPreferences();
+    EXPECT_EQ(Settings::current(), Settings {});
+    EXPECT_TRUE(harness.messages.empty());
+
+    savePreferences();
+    EXPECT_EQ(
+        harness.messages, std::vector<std::string> { "The preferences file does not exist." });
+}
+
+} // namespace

@@ -1,0 +1,97 @@
+#include "EditorFixture.h"
+
+#include <QApplication>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+class OpenDocumentTest : public EditorFixture {
+protected:
+    void open(const std::optional<std::string>& path)
+    {
+        app.OpenDocument(path ? std::optional<platform::FolderItem>(*path) : std::nullopt);
+        QApplication::processEvents();
+    }
+
+    std::vector<std::string> selectedRows() const
+    {
+        std::vector<std::string> selected;
+        auto& list = window().MainListBox();
+        for (std::int64_t row = 0; row < list.RowCount(); ++row) {
+            if (list.Selected(row))
+                selected.push_back(list.CellValueAt(row, 0));
+        }
+        return selected;
+    }
+};
+
+TEST_F(OpenDocumentTest, NilOrMissingItemChangesNothing)
+{
+    temp.file("a");
+    temp.file("b");
+    listTemp();
+    selectRow("b");
+    const auto listed = rows();
+
+    open(std::nullopt);
+    open(temp / "gone");
+
+    EXPECT_EQ(window().folder()->NativePath(), temp.path());
+    EXPECT_EQ(rows(), listed);
+    EXPECT_EQ(selectedRows(), std::vector<std::string> { "b" });
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(OpenDocumentTest, FileListsItsFolderSelectsItsRowAndFocusesTheList)
+{
+    temp.folder("sub");
+    temp.file("sub/one");
+    temp.file("sub/two");
+    open(temp / "sub/two");
+    EXPECT_EQ(window().folder()->NativePath(), temp / "sub");
+    EXPECT_EQ(rows().size(), 2u);
+    EXPECT_EQ(selectedRows(), std::vector<std::string> { "two" });
+    EXPECT_TRUE(window().MainListBox().hasFocus());
+}
+
+TEST_F(OpenDocumentTest, FolderListsItsOwnItems)
+{
+    temp.folder("sub");
+    temp.file("sub/one");
+    open(temp / "sub");
+    EXPECT_EQ(window().folder()->NativePath(), temp / "sub");
+    EXPECT_EQ(rows(), std::vector<std::string> { "one" });
+    EXPECT_TRUE(selectedRows().empty());
+}
+
+TEST_F(OpenDocumentTest, RowMatchIgnoresLetterCase)
+{
+    // A folder's own name is looked for among its items.
+    temp.folder("Photos");
+    temp.file("Photos/other");
+    temp.file("Photos/PHOTOS");
+    open(temp / "Photos");
+    EXPECT_EQ(selectedRows(), std::vector<std::string> { "PHOTOS" });
+}
+
+TEST_F(OpenDocumentTest, EveryMatchingRowIsSelectedInTurn)
+{
+    temp.folder("docs");
+    temp.file("docs/Read Me");
+    temp.file("docs/read me");
+    temp.file("docs/other");
+    open(temp / "docs/Read Me");
+    // One row can be selected at a time: the last match in the list's order stays.
+    const auto listed = rows();
+    std::string lastMatch;
+    for (const auto& row : listed) {
+        if (row != "other")
+            lastMatch = row;
+    }
+    EXPECT_EQ(selectedRows(), std::vector<std::string> { lastMatch });
+}
+
+} // namespace
