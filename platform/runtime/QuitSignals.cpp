@@ -52,20 +52,30 @@ struct sigaction install(int signalNumber)
     return previous;
 }
 
+std::array<int, 2> openPipe()
+{
+    std::array<int, 2> ends {};
+    if (pipe2(ends.data(), O_CLOEXEC | O_NONBLOCK) != 0)
+        throw systemError(errno, "quit signal pipe");
+    return ends;
+}
+
 } // namespace
 
 QuitSignals::QuitSignals()
+    : QuitSignals(openPipe())
 {
-    int ends[2];
-    if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
-        throw systemError(errno, "quit signal pipe");
-    readEnd_ = ends[0];
-    writeEnd_ = ends[1];
-    signalPipe = writeEnd_;
-    notifier_ = std::make_unique<QSocketNotifier>(readEnd_, QSocketNotifier::Read);
+}
+
+QuitSignals::QuitSignals(std::array<int, 2> pipeEnds)
+    : readEnd_(pipeEnds[0])
+    , writeEnd_(pipeEnds[1])
+{
+    signalPipe = writeEnd_.get();
+    notifier_ = std::make_unique<QSocketNotifier>(readEnd_.get(), QSocketNotifier::Read);
     QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [this] {
         char bytes[64];
-        while (read(readEnd_, bytes, sizeof bytes) > 0) { }
+        while (read(readEnd_.get(), bytes, sizeof bytes) > 0) { }
         raiseQuitAppleEvent();
     });
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, notifier_.get(),
@@ -79,9 +89,6 @@ QuitSignals::~QuitSignals()
     sigaction(SIGTERM, &previousTerm_, nullptr);
     sigaction(SIGINT, &previousInt_, nullptr);
     signalPipe = -1;
-    notifier_.reset();
-    close(readEnd_);
-    close(writeEnd_);
 }
 
 } // namespace platform

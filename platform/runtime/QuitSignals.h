@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/files/FileSystem.h"
+
 #include <signal.h>
 
+#include <array>
 #include <memory>
 
 class QSocketNotifier;
@@ -19,8 +22,10 @@ public:
     QuitSignals& operator=(const QuitSignals&) = delete;
 
 private:
-    int readEnd_ = -1;
-    int writeEnd_ = -1;
+    explicit QuitSignals(std::array<int, 2> pipeEnds);
+
+    files::UniqueFd readEnd_;
+    files::UniqueFd writeEnd_;
     std::unique_ptr<QSocketNotifier> notifier_;
     struct sigaction previousTerm_ { };
     struct sigaction previousInt_ { };

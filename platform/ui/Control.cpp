@@ -109,7 +109,7 @@ void Control::SetFocus()
     requireMainThread();
     widget_->setFocus(Qt::OtherFocusReason);
     if (window_.Visible())
-        window_.activate();
+        widget_->window()->activateWindow();
 }
 
 // The control is its window's focus widget, whether or not the window is the active one.

@@ -199,7 +199,7 @@ void Window::applyFlags()
         flags = Qt::Window | Qt::FramelessWindowHint;
         break;
     case Sheet:
-        flags = Qt::Sheet | Qt::Dialog;
+        flags = Qt::Sheet;
         break;
     default:
         flags
@@ -346,9 +346,11 @@ void Window::Show()
             widget_->setFixedSize(widget_->size());
         widget_->show();
         seen_ = currentGeometry();
-    } else {
-        widget_->show();
+        // A window that appears is on top already.
+        widget_->activateWindow();
+        return;
     }
+    widget_->show();
     activate();
 }
 

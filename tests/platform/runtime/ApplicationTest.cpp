@@ -209,6 +209,19 @@ TEST_F(ApplicationTest, QuitAsksTheWindowsAndARefusalEndsIt)
     EXPECT_EQ(application.events, (std::vector<std::string> { "Open", "Close" }));
 }
 
+TEST_F(ApplicationTest, AQuitWhileAModalWindowIsUpClosesItAndEndsTheLoop)
+{
+    const auto modal = Window::instance<GuardedWindow>();
+    application.onOpen = [&] {
+        application.Quit(5);
+        modal->ShowModal();
+        application.events.push_back("modal returned");
+    };
+    EXPECT_EQ(application.run({}), 5);
+    EXPECT_FALSE(modal->isOpen());
+    EXPECT_EQ(application.events, (std::vector<std::string> { "Open", "Close", "modal returned" }));
+}
+
 TEST_F(ApplicationTest, SigtermArrivesAsTheQuitAppleEventOnTheMainThread)
 {
     int argc = 2;

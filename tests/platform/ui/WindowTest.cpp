@@ -357,6 +357,14 @@ struct ModalState {
     bool activeModal = false;
 };
 
+// A click delivered as the window system delivers it, so modality applies.
+void clickThroughTheWindowSystem(const Control& control)
+{
+    QWidget* widget = control.widget();
+    const QPoint centre = widget->mapTo(widget->window(), widget->rect().center());
+    QTest::mouseClick(widget->window()->windowHandle(), Qt::LeftButton, {}, centre);
+}
+
 ModalState stateOf(Window& window)
 {
     return { window.Visible(), window.widget()->windowModality(), window.widget()->parentWidget(),
@@ -370,6 +378,8 @@ TEST_F(WindowTest, ASheetIsModalOnItsParentUntilAButtonClosesIt)
     ModalState shown;
     SeamOverride<void(Window&)> answer(Window::modalShown(), [&](Window& window) {
         shown = stateOf(window);
+        // The parent takes no input meanwhile.
+        clickThroughTheWindowSystem(parent->control<PushButton>("Ok"));
         QTest::keyClick(window.widget(), Qt::Key_Escape);
     });
     const auto sheet = Window::instance<AnswerSheet>();
@@ -385,6 +395,8 @@ TEST_F(WindowTest, ASheetIsModalOnItsParentUntilAButtonClosesIt)
     EXPECT_EQ(sheet->widget()->parentWidget(), nullptr);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_TRUE(parent->pressed.empty());
+    clickThroughTheWindowSystem(parent->control<PushButton>("Ok"));
+    EXPECT_EQ(parent->pressed, (std::vector<std::string> { "Ok" }));
 }
 
 TEST_F(WindowTest, AModalWindowBlocksTheApplicationUntilItCloses)
@@ -410,6 +422,33 @@ TEST_F(WindowTest, TheCloseBoxEndsAModalWindowWithoutAnAnswer)
     sheet->ShowModal();
     EXPECT_EQ(sheet->answer, "");
     EXPECT_FALSE(sheet->isOpen());
+}
+
+TEST_F(WindowTest, EachKindIsItsOwnSortOfWindow)
+{
+    struct Plain : Window {
+        void Layout() override { setType(PlainBox); }
+    };
+    struct Fixed : Window {
+        void Layout() override { setButtons(true, false, false); }
+    };
+    const auto plain = Window::instance<Plain>();
+    EXPECT_EQ(plain->Type(), Window::PlainBox);
+    EXPECT_TRUE(plain->widget()->windowFlags().testFlag(Qt::FramelessWindowHint));
+    const auto sheet = Window::instance<AnswerSheet>();
+    EXPECT_EQ(sheet->widget()->windowType(), Qt::Sheet);
+    EXPECT_EQ(sheet->Type(), Window::Sheet);
+    const auto document = Window::instance<Fixed>();
+    EXPECT_EQ(document->widget()->windowType(), Qt::Window);
+    const Qt::WindowFlags flags = document->widget()->windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+
+    // A window that may not be resized keeps its size once shown.
+    sheet->Show();
+    sheet->setHeight(300);
+    EXPECT_EQ(sheet->Height(), 100);
 }
 
 TEST_F(WindowTest, OffTheMainThreadEveryOperationIsRefused)
