@@ -5,8 +5,6 @@
 #include "platform/errors/RuntimeException.h"
 #include "platform/runtime/Application.h"
 
-#include <cerrno>
-
 namespace {
 
 // One clock reading for both fields, so the date and the time never straddle midnight.
@@ -15,19 +13,6 @@ void setToNow(platform::TextField& dateField, platform::TextField& timeField)
     const platform::DateTime now = platform::DateTime::Now();
     dateField.setText(AttributeTexts::dateText(now));
     timeField.setText(AttributeTexts::timeText(now));
-}
-
-// Raises the IOException the rename would raise, before anything has been written. The item's
-// own folder is asked, which for an alias's target need not be the listed folder.
-void checkNewName(const platform::FolderItem& item, const std::string& name)
-{
-    const std::optional<platform::FolderItem> parent = item.Parent();
-    const std::optional<platform::FolderItem> sibling
-        = parent ? parent->Child(name, false) : std::nullopt;
-    if (!sibling)
-        throw platform::IOException("\"" + name + "\" is not a valid name for an item.", EINVAL);
-    if (name != item.Name() && sibling->Exists())
-        throw platform::IOException("An item named \"" + name + "\" already exists.", EEXIST);
 }
 
 } // namespace
@@ -66,7 +51,7 @@ void MainWindow::applyProperties(std::optional<platform::FolderItem> item)
         // Everything typed is checked before the first write, in the order the writes use it, so
         // a typing error leaves the item as it was: still locked, under its old name.
         const std::string name = NameTextField().Text();
-        checkNewName(*item, name);
+        item->checkName(name);
         const platform::DateTime creation = AttributeTexts::readDateTime(
             CreationDateTextField().Text(), CreationTimeTextField().Text());
         const platform::DateTime modification = AttributeTexts::readDateTime(

@@ -54,7 +54,8 @@ public:
     DateTime ModificationDateTime() const;
     // Stores the creation date in user.creation_time (Linux cannot set a birth time).
     void setCreationDate(const Date& date);
-    // Sets the modification time; the access time is left alone.
+    // Sets the modification time; the access time is left alone. A date the file system cannot
+    // store raises IOException and the old time stays.
     void setModificationDate(const Date& date);
 
     // The immutable attribute (chattr +i). Setting the value it already has makes no call.
@@ -79,6 +80,9 @@ public:
     // NUL, or an existing name raises IOException before anything changes. A name listed in the
     // folder's ".hidden" file stays listed under its new name.
     void setName(const std::string& name);
+    // Raises the IOException that setName(name) would raise for the name itself or for an item
+    // already bearing it, without changing anything.
+    void checkName(const std::string& name) const;
 
     // Moves the item to the user's trash; a refusal raises IOException and nothing is lost.
     void Remove();

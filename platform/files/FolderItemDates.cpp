@@ -1,5 +1,6 @@
 #include "platform/files/FolderItem.h"
 
+#include "platform/errors/RuntimeException.h"
 #include "platform/files/FileSystem.h"
 
 #include <fcntl.h>
@@ -60,9 +61,18 @@ void FolderItem::setCreationDate(const Date& date)
 
 void FolderItem::setModificationDate(const Date& date)
 {
+    const statx_timestamp before = statOf(path_, STATX_MTIME).stx_mtime;
     const timespec times[2] = { { 0, UTIME_OMIT }, { date.secondsSinceEpoch, 0 } };
     if (utimensat(AT_FDCWD, path_.c_str(), times, 0) != 0)
         raise(errno, path_);
+    // File systems clamp a time outside their range without an error: never report a date as
+    // written when another one was stored.
+    if (statOf(path_, STATX_MTIME).stx_mtime.tv_sec != date.secondsSinceEpoch) {
+        const timespec restore[2]
+            = { { 0, UTIME_OMIT }, { before.tv_sec, static_cast<long>(before.tv_nsec) } };
+        utimensat(AT_FDCWD, path_.c_str(), restore, 0);
+        throw IOException("The file system cannot store this modification date.", EOVERFLOW);
+    }
 }
 
 } // namespace platform

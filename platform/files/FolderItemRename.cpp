@@ -43,16 +43,32 @@ int renameWithoutReplacing(const std::string& from, const std::string& to)
 
 } // namespace
 
-void FolderItem::setName(const std::string& name)
+void FolderItem::checkName(const std::string& name) const
 {
     if (!isEntryName(name))
         throw IOException(invalidNameMessage(name), EINVAL);
+    const auto folder = Parent();
+    if (name == Name() || !folder)
+        return;
+    struct stat status { };
+    if (lstat(joinPath(folder->NativePath(), name).c_str(), &status) == 0)
+        throw IOException("An item named \"" + name + "\" already exists.", EEXIST);
+    if (errno != ENOENT)
+        raise(errno, joinPath(folder->NativePath(), name));
+}
+
+void FolderItem::setName(const std::string& name)
+{
+    checkName(name);
     const std::string oldName = Name();
     const auto folder = Parent();
     if (name == oldName)
         return;
     if (!folder)
         raise(EBUSY, path_);
+    // Read the folder's hidden list first: a list that cannot be read stops the rename before it
+    // happens rather than after.
+    HiddenList hidden(folder->NativePath());
     const std::string newPath = joinPath(folder->NativePath(), name);
     if (renameWithoutReplacing(path_, newPath) != 0) {
         if (errno == EEXIST)
@@ -60,7 +76,6 @@ void FolderItem::setName(const std::string& name)
         raise(errno, path_);
     }
     path_ = newPath;
-    HiddenList hidden(folder->NativePath());
     if (hidden.contains(oldName))
         hidden.rename(oldName, name);
 }

@@ -501,24 +501,24 @@ TEST_F(MainWindowApplyTest, NameTheSystemRefusesIsReportedAndNothingIsWritten)
 {
     struct Case {
         std::string name;
-        // Refused before the unlock, so a locked item stays locked.
-        bool lockedItem;
         std::string message;
     };
     const std::string item = temp.file("item.txt", "x", localTime(2020, 6, 1, 12, 0, 0));
     temp.file("other.txt", "other");
     const Case cases[] = {
-        { "", true, "Message: \"\" is not a valid name for an item." },
-        { ".", true, "Message: \".\" is not a valid name for an item." },
-        { "..", true, "Message: \"..\" is not a valid name for an item." },
-        { "a/b", true, "Message: \"a/b\" is not a valid name for an item." },
-        { "other.txt", true, "Message: An item named \"other.txt\" already exists." },
-        // The system's own limit, met at the rename: the first write.
-        { std::string(256, 'n'), false, "Message: " + item + ": " + std::strerror(ENAMETOOLONG) },
+        { "", "Message: A name cannot be empty." },
+        { ".", "Message: The name \".\" is reserved for a folder's own entries." },
+        { "..", "Message: The name \"..\" is reserved for a folder's own entries." },
+        { "a/b", "Message: A name cannot hold \"/\" or a NUL character." },
+        { "other.txt", "Message: An item named \"other.txt\" already exists." },
+        // The system's own limit, found by looking the name up before the unlock.
+        { std::string(256, 'n'),
+            "Message: " + (temp / std::string(256, 'n')) + ": " + std::strerror(ENAMETOOLONG) },
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
-        setLocked(item, test.lockedItem);
+        // Every refusal comes before the unlock, so the locked item stays locked.
+        setLocked(item, true);
         show("item.txt");
         window().NameTextField().setText(test.name);
         window().LockedCheckBox().setValue(false);
@@ -533,7 +533,7 @@ TEST_F(MainWindowApplyTest, NameTheSystemRefusesIsReportedAndNothingIsWritten)
         EXPECT_NE(messages.front().find("Type: IOException"), std::string::npos);
         EXPECT_EQ(changeTime(item), itemChanged);
         EXPECT_EQ(changeTime(temp.path()), folderChanged);
-        EXPECT_EQ(isLocked(item), test.lockedItem);
+        EXPECT_TRUE(isLocked(item));
         EXPECT_FALSE(attribute(item, creationAttribute));
         EXPECT_EQ(statOf(item).st_mtim.tv_sec, localTime(2020, 6, 1, 12, 0, 0));
         EXPECT_EQ(contentsOf(temp / "other.txt"), "other");

@@ -84,6 +84,42 @@ TEST(FolderItemRenameTest, ANameThatCannotNameAnItemIsRefusedBeforeAnythingChang
     }
 }
 
+TEST(FolderItemRenameTest, CheckingANameRaisesWhatTheRenameWouldAndChangesNothing)
+{
+    TempFolder temp;
+    FolderItem item(temp.file("item", "kept"));
+    temp.file("taken");
+    const struct {
+        std::string name;
+        int number;
+    } refusals[] = {
+        { "", EINVAL },
+        { "..", EINVAL },
+        { "a/b", EINVAL },
+        { "taken", EEXIST },
+        { std::string(256, 'n'), ENAMETOOLONG },
+    };
+    for (const auto& refusal : refusals) {
+        EXPECT_EQ(refusalOf([&] { item.checkName(refusal.name); }).ErrorNumber, refusal.number)
+            << refusal.name;
+        EXPECT_EQ(refusalOf([&] { item.setName(refusal.name); }).ErrorNumber, refusal.number)
+            << refusal.name;
+    }
+    EXPECT_NO_THROW(item.checkName("item"));
+    EXPECT_NO_THROW(item.checkName("free"));
+    EXPECT_EQ(entriesOf(temp.path()), (Names { "item", "taken" }));
+}
+
+TEST(FolderItemRenameTest, AHiddenListThatCannotBeReadStopsTheRenameBeforeIt)
+{
+    TempFolder temp;
+    temp.folder(".hidden");
+    FolderItem item(temp.file("item"));
+    EXPECT_EQ(refusalOf([&] { item.setName("renamed"); }).ErrorNumber, EISDIR);
+    EXPECT_EQ(item.NativePath(), temp / "item");
+    EXPECT_EQ(entriesOf(temp.path()), (Names { ".hidden", "item" }));
+}
+
 TEST(FolderItemRenameTest, AnExistingNameIsNeverReplaced)
 {
     TempFolder temp;
@@ -141,6 +177,19 @@ TEST(FolderItemDatesTest, ModificationDateIsWrittenAndTheAccessTimeLeftAlone)
         EXPECT_EQ(status.st_mtim.tv_nsec, 0);
         EXPECT_EQ(status.st_atim.tv_sec, 1000000000);
     }
+}
+
+TEST(FolderItemDatesTest, ADateTheFileSystemCannotStoreRaisesAndKeepsTheOldTime)
+{
+    TempFolder temp;
+    const std::string path = temp.file("file", {}, 1614935223);
+    FolderItem item(path);
+    // 1 February of the year 20: ext4 would clamp it to 1901 without a word.
+    const IOException error = refusalOf([&] {
+        item.setModificationDate(Date { -61504531200, 0 });
+    });
+    EXPECT_EQ(error.ErrorNumber, EOVERFLOW);
+    EXPECT_EQ(item.ModificationDateTime().secondsSinceEpoch(), 1614935223);
 }
 
 TEST(FolderItemDatesTest, CreationDateIsStoredInItsAttribute)
