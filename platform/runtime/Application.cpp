@@ -165,7 +165,8 @@ void Application::Quit(int exitCode)
         return;
     quitPending_ = true;
     QMetaObject::invokeMethod(
-        context_.get(), [this, exitCode] { runQuitSequence(exitCode); }, Qt::QueuedConnection);
+        context_.get(), [this, exitCode] { dispatch([&] { runQuitSequence(exitCode); }); },
+        Qt::QueuedConnection);
 }
 
 void Application::runQuitSequence(int exitCode)

@@ -38,6 +38,18 @@ std::string captionOf(const QString& text)
     return toBytes(QString(text).replace(QStringLiteral("&&"), QStringLiteral("&")));
 }
 
+std::string buttonCaption(const QAbstractButton* button)
+{
+    requireMainThread();
+    return captionOf(button->text());
+}
+
+void setButtonCaption(QAbstractButton* button, const std::string& caption)
+{
+    requireMainThread();
+    button->setText(captionText(caption));
+}
+
 // Both kinds of button raise Action on a click and are pressed the same way.
 template <class Button> void connectAction(QPushButton* widget, QObject* context, Button& button)
 {
@@ -129,14 +141,12 @@ CheckBox::CheckBox(
 
 std::string CheckBox::Caption() const
 {
-    requireMainThread();
-    return captionOf(box_->text());
+    return buttonCaption(box_);
 }
 
 void CheckBox::setCaption(const std::string& caption)
 {
-    requireMainThread();
-    box_->setText(captionText(caption));
+    setButtonCaption(box_, caption);
 }
 
 bool CheckBox::Value() const
@@ -162,14 +172,12 @@ PushButton::PushButton(
 
 std::string PushButton::Caption() const
 {
-    requireMainThread();
-    return captionOf(button_->text());
+    return buttonCaption(button_);
 }
 
 void PushButton::setCaption(const std::string& caption)
 {
-    requireMainThread();
-    button_->setText(captionText(caption));
+    setButtonCaption(button_, caption);
 }
 
 void PushButton::setDefault(bool isDefault)
@@ -196,14 +204,12 @@ BevelButton::BevelButton(
 
 std::string BevelButton::Caption() const
 {
-    requireMainThread();
-    return captionOf(button_->text());
+    return buttonCaption(button_);
 }
 
 void BevelButton::setCaption(const std::string& caption)
 {
-    requireMainThread();
-    button_->setText(captionText(caption));
+    setButtonCaption(button_, caption);
 }
 
 void BevelButton::Push()

@@ -38,6 +38,8 @@ public:
         events.push_back("AppleEvent " + event.eventClass + "/" + event.eventID + " " + eventClass
             + "/" + eventID);
         appleEventOnMainThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+        if (!handlesAppleEvents)
+            return false;
         Quit(0);
         return true;
     }
@@ -56,6 +58,7 @@ public:
     bool reportHandles = true;
     bool failReport = false;
     bool appleEventOnMainThread = false;
+    bool handlesAppleEvents = true;
 };
 
 // A window that may refuse to close while the application quits.
@@ -222,7 +225,7 @@ TEST_F(ApplicationTest, AQuitWhileAModalWindowIsUpClosesItAndEndsTheLoop)
     EXPECT_EQ(application.events, (std::vector<std::string> { "Open", "Close", "modal returned" }));
 }
 
-TEST_F(ApplicationTest, SigtermArrivesAsTheQuitAppleEventOnTheMainThread)
+TEST_F(ApplicationTest, QuitSignalsArriveAsTheQuitAppleEventOnTheMainThread)
 {
     int argc = 2;
     char name[] = "attribute-editor";
@@ -231,11 +234,21 @@ TEST_F(ApplicationTest, SigtermArrivesAsTheQuitAppleEventOnTheMainThread)
     Runtime runtime(argc, argv);
     EXPECT_EQ(runtime.arguments(), (std::vector<std::string> { "caf\xe9" }));
 
-    application.onOpen = [] { QTimer::singleShot(0, [] { std::raise(SIGTERM); }); };
-    EXPECT_EQ(application.run({}), 0);
-    EXPECT_TRUE(application.appleEventOnMainThread);
-    EXPECT_EQ(application.events,
-        (std::vector<std::string> { "Open", "AppleEvent aevt/quit aevt/quit", "Close" }));
+    // An application that leaves the event to the system is quit all the same.
+    const std::pair<int, bool> cases[] = { { SIGTERM, true }, { SIGINT, false } };
+    for (const auto& [signalNumber, handles] : cases) {
+        application.events.clear();
+        application.appleEventOnMainThread = false;
+        application.handlesAppleEvents = handles;
+        application.onOpen = [signalNumber] {
+            QTimer::singleShot(0, [signalNumber] { std::raise(signalNumber); });
+        };
+        EXPECT_EQ(application.run({}), 0) << signalNumber;
+        EXPECT_TRUE(application.appleEventOnMainThread) << signalNumber;
+        EXPECT_EQ(application.events,
+            (std::vector<std::string> { "Open", "AppleEvent aevt/quit aevt/quit", "Close" }))
+            << signalNumber;
+    }
 }
 
 } // namespace
