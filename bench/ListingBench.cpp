@@ -13,11 +13,9 @@
 #include <benchmark/benchmark.h>
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,24 +33,6 @@ struct CloseFolder {
     void operator()(DIR* folder) const { closedir(folder); }
 };
 using FolderHandle = std::unique_ptr<DIR, CloseFolder>;
-
-// An open file descriptor, closed at the end of its scope.
-class Fd {
-public:
-    Fd(const std::string& path, int flags)
-        : fd_(open(path.c_str(), flags | O_CLOEXEC))
-    {
-        if (fd_ < 0)
-            throw std::runtime_error("cannot open " + path + ": " + std::strerror(errno));
-    }
-    ~Fd() { close(fd_); }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 std::string fileName(std::int64_t index)
 {
@@ -72,9 +52,8 @@ public:
     ~BenchFolders()
     {
         for (const auto& [count, path] : folders_) {
-            const Fd folder(path, O_RDONLY | O_DIRECTORY);
             for (std::int64_t i = 0; i < count; ++i)
-                unlinkat(folder.get(), fileName(i).c_str(), 0);
+                unlink((path + "/" + fileName(i)).c_str());
             rmdir(path.c_str());
         }
         rmdir(root_.c_str());
@@ -91,13 +70,10 @@ public:
         if (mkdir(path.c_str(), 0755) != 0)
             throw std::runtime_error("cannot create " + path);
         const std::string& made = folders_.emplace(count, path).first->second;
-        const Fd folder(path, O_RDONLY | O_DIRECTORY);
         for (std::int64_t i = 0; i < count; ++i) {
-            const int fd
-                = openat(folder.get(), fileName(i).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
-            if (fd < 0)
+            // mknod makes an empty file without a descriptor to close.
+            if (mknod((path + "/" + fileName(i)).c_str(), S_IFREG | 0644, 0) != 0)
                 throw std::runtime_error("cannot create a file in " + path);
-            close(fd);
         }
         return made;
     }

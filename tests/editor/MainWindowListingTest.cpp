@@ -3,6 +3,7 @@
 #include "preferences/PreferencesModule.h"
 
 #include "platform/runtime/Application.h"
+#include "platform/text/DateTime.h"
 
 #include <QApplication>
 #include <QMimeData>
@@ -27,17 +28,10 @@ Rows sorted(Rows rows)
     return rows;
 }
 
-// Seconds since the epoch of a UTC date and time.
-std::time_t utc(int year, int month, int day, int hour, int minute, int second)
+// Seconds since the epoch of a date and time in the tests' time zone (UTC).
+std::time_t at(int year, int month, int day, int hour, int minute, int second)
 {
-    std::tm parts {};
-    parts.tm_year = year - 1900;
-    parts.tm_mon = month - 1;
-    parts.tm_mday = day;
-    parts.tm_hour = hour;
-    parts.tm_min = minute;
-    parts.tm_sec = second;
-    return timegm(&parts);
+    return platform::DateTime(year, month, day, hour, minute, second).secondsSinceEpoch();
 }
 
 // The fields as the window shows them, to compare one state with another.
@@ -191,7 +185,7 @@ TEST_F(MainWindowListingTest, SelectingAFileShowsItsAttributes)
         ASSERT_EQ(ftruncate(fd, 1234567), 0);
         close(fd);
     }
-    const timespec times[2] = { { 0, UTIME_OMIT }, { utc(2021, 3, 5, 9, 7, 3), 0 } };
+    const timespec times[2] = { { 0, UTIME_OMIT }, { at(2021, 3, 5, 9, 7, 3), 0 } };
     ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
     listTemp();
     selectRow("report.txt");
@@ -263,7 +257,7 @@ TEST_F(MainWindowListingTest, EmptySelectionEmptiesAndDisablesTheFields)
 
 TEST_F(MainWindowListingTest, RowWhoseItemWentAwayKeepsWhatTheFieldsShowed)
 {
-    temp.file("shown.txt", "", utc(2020, 1, 2, 3, 4, 5));
+    temp.file("shown.txt", "", at(2020, 1, 2, 3, 4, 5));
     temp.file("removed.txt");
     temp.file("renamed.txt");
     listTemp();
@@ -299,7 +293,7 @@ TEST_F(MainWindowListingTest, RowItemLooksTheNameUpInTheListedFolder)
 
 TEST_F(MainWindowListingTest, LinkListsUnderItsOwnNameAndShowsItsTarget)
 {
-    temp.file("target.txt", "12345", utc(2019, 12, 31, 23, 59, 58));
+    temp.file("target.txt", "12345", at(2019, 12, 31, 23, 59, 58));
     temp.symlink("alias", "target.txt");
     listTemp();
     EXPECT_EQ(sorted(rows()), (Rows { "alias", "target.txt" }));
@@ -369,6 +363,19 @@ TEST_F(MainWindowListingTest, NameThatIsNotUtf8ListsSelectsAndDisplays)
     EXPECT_TRUE(messages.empty());
 }
 
+TEST_F(MainWindowListingTest, NamedPipeListsAndShowsWithoutBlocking)
+{
+    ASSERT_EQ(mkfifo((temp / "pipe").c_str(), 0600), 0);
+    listTemp();
+    EXPECT_EQ(rows(), Rows { "pipe" });
+
+    selectRow("pipe");
+    EXPECT_EQ(window().NameTextField().Text(), "pipe");
+    EXPECT_FALSE(window().FolderCheckBox().Value());
+    EXPECT_TRUE(window().ReadableCheckBox().Value());
+    EXPECT_TRUE(messages.empty());
+}
+
 // Double-click and the arrow
 
 TEST_F(MainWindowListingTest, DoubleClickOnAFolderRowListsIt)
@@ -388,7 +395,7 @@ TEST_F(MainWindowListingTest, DoubleClickOnAFolderRowListsIt)
 TEST_F(MainWindowListingTest, DoubleClickOnAFileRowEmptiesTheFieldsAndKeepsTheRow)
 {
     temp.file("a.txt");
-    temp.file("b.txt");
+    temp.folder("sub");
     listTemp();
     const Rows before = rows();
     selectRow("a.txt");
@@ -399,6 +406,20 @@ TEST_F(MainWindowListingTest, DoubleClickOnAFileRowEmptiesTheFieldsAndKeepsTheRo
     expectFieldsDisabled(window());
     EXPECT_EQ(rows(), before);
     EXPECT_TRUE(window().MainListBox().Selected(rowOf("a.txt")));
+}
+
+TEST_F(MainWindowListingTest, DoubleClickWithNoRowSelectedEntersNothing)
+{
+    temp.folder("sub");
+    listTemp();
+    auto& list = window().MainListBox();
+    ASSERT_FALSE(anyRowSelected(window()));
+
+    list.DoubleClick(list);
+
+    EXPECT_EQ(rows(), Rows { "sub" });
+    EXPECT_EQ(window().folder()->NativePath(), temp.path());
+    expectFieldsDisabled(window());
 }
 
 TEST_F(MainWindowListingTest, ArrowListsTheParentAndIsDisabledAtTheRoot)
