@@ -25,27 +25,27 @@ void QuestionWindow::CreateControls()
 
 void QuestionWindow::_CreateControls0()
 {
-    constexpr int locks = platform::LockLeft | platform::LockTop;
-
-    auto& label
-        = addControl<platform::Label>("QuestionLabel", nullptr, { 10, 10, 280, 50 }, locks, 0);
+    auto& label = addControl<platform::Label>(
+        "QuestionLabel", nullptr, { 10, 10, 280, 50 }, platform::LockLeft | platform::LockTop, 0);
     label.setText("");
     label.setMultiline(true);
     label.setTextAlignment(platform::AlignDefault);
 
-    auto& first = addControl<platform::PushButton>(
-        "FirstPushButton", nullptr, { 10, 70, 130, 20 }, locks, 1);
-    first.setCaption("");
-    first.setDefault(false);
-    first.setCancel(true);
-    first.Action = [this](platform::PushButton& button) { FirstPushButton_Action(button); };
+    addAnswerButton("FirstPushButton", { 10, 70, 130, 20 }, 1, true).Action
+        = [this](platform::PushButton& button) { FirstPushButton_Action(button); };
+    addAnswerButton("SecondPushButton", { 160, 70, 130, 20 }, 2, false).Action
+        = [this](platform::PushButton& button) { SecondPushButton_Action(button); };
+}
 
-    auto& second = addControl<platform::PushButton>(
-        "SecondPushButton", nullptr, { 160, 70, 130, 20 }, locks, 2);
-    second.setCaption("");
-    second.setDefault(true);
-    second.setCancel(false);
-    second.Action = [this](platform::PushButton& button) { SecondPushButton_Action(button); };
+platform::PushButton& QuestionWindow::addAnswerButton(
+    const std::string& name, platform::Geometry geometry, int tabIndex, bool cancels)
+{
+    auto& button = addControl<platform::PushButton>(
+        name, nullptr, geometry, platform::LockLeft | platform::LockTop, tabIndex);
+    button.setCaption("");
+    button.setDefault(!cancels);
+    button.setCancel(cancels);
+    return button;
 }
 
 std::string QuestionWindow::getAnswerToQuestion(const std::string& question,

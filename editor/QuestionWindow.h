@@ -38,6 +38,9 @@ protected:
 
 private:
     void _CreateControls0();
+    // An empty answer button: the cancelling one is pressed by Escape, the other by Return.
+    platform::PushButton& addAnswerButton(
+        const std::string& name, platform::Geometry geometry, int tabIndex, bool cancels);
     // Both buttons answer with their caption and close the sheet.
     void answerWith(const platform::PushButton& button);
 

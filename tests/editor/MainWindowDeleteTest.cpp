@@ -1,0 +1,300 @@
+#include "EditorFixture.h"
+
+#include "editor/QuestionWindow.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::Window;
+
+std::string contentsOf(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+}
+
+// The test program's own trash, under its temporary XDG_DATA_HOME.
+std::string trash(const std::string& part)
+{
+    return std::string(std::getenv("XDG_DATA_HOME")) + "/Trash/" + part;
+}
+
+bool inTrash(const std::string& name)
+{
+    return fs::exists(trash("files/" + name)) || fs::exists(trash("info/" + name + ".trashinfo"));
+}
+
+struct FdCloser {
+    void operator()(const int* fd) const
+    {
+        close(*fd);
+        delete fd;
+    }
+};
+
+// Sets or clears the immutable attribute (chattr +i) of a folder: even root cannot take an item out
+// of an immutable folder. False when the file system has no such attribute.
+bool setImmutable(const std::string& path, bool immutable)
+{
+    const int raw = open(path.c_str(), O_RDONLY | O_DIRECTORY);
+    if (raw < 0)
+        return false;
+    const std::unique_ptr<int, FdCloser> fd(new int(raw));
+    int flags = 0;
+    if (ioctl(*fd, FS_IOC_GETFLAGS, &flags) != 0)
+        return false;
+    flags = immutable ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    return ioctl(*fd, FS_IOC_SETFLAGS, &flags) == 0;
+}
+
+// Keeps a folder immutable for its lifetime; the folder is unlocked again whatever the test does.
+class ImmutableFolder {
+public:
+    explicit ImmutableFolder(std::string path)
+        : path_(std::move(path))
+        , locked_(setImmutable(path_, true))
+    {
+    }
+    ~ImmutableFolder()
+    {
+        if (locked_)
+            setImmutable(path_, false);
+    }
+    ImmutableFolder(const ImmutableFolder&) = delete;
+    ImmutableFolder& operator=(const ImmutableFolder&) = delete;
+    bool locked() const { return locked_; }
+
+private:
+    std::string path_;
+    bool locked_;
+};
+
+using Answer = std::function<void(QuestionWindow&)>;
+
+Answer pressKey(Qt::Key key)
+{
+    return [key](QuestionWindow& sheet) { QTest::keyClick(sheet.widget(), key); };
+}
+
+// Gives the default button another caption, then presses Return.
+Answer returnWithCaption(const std::string& caption)
+{
+    return [caption](QuestionWindow& sheet) {
+        sheet.SecondPushButton().setCaption(caption);
+        QTest::keyClick(sheet.widget(), Qt::Key_Return);
+    };
+}
+
+class MainWindowDeleteTest : public EditorFixture {
+protected:
+    // Presses "Delete the file"; the confirmation sheet is answered by `answer` once it shows.
+    void pressDelete(const Answer& answer)
+    {
+        platform::SeamOverride<void(Window&)> onShow(Window::modalShown(), [&](Window& shown) {
+            auto& sheet = dynamic_cast<QuestionWindow&>(shown);
+            question = sheet.QuestionLabel().Text();
+            captions = { sheet.FirstPushButton().Caption(), sheet.SecondPushButton().Caption() };
+            onMainWindow = sheet.widget()->windowModality() == Qt::WindowModal
+                && sheet.widget()->parentWidget() == window().widget()
+                && QApplication::activeModalWidget() == sheet.widget();
+            answer(sheet);
+        });
+        window().DeleteBevelButton().Push();
+    }
+
+    // Lists the folder and selects the named row, which shows its item.
+    void showItem(const std::string& folder, const std::string& name)
+    {
+        window().processFolder(platform::FolderItem(folder));
+        selectRow(name);
+        ASSERT_TRUE(window().DeleteBevelButton().Enabled());
+    }
+
+    std::string question;
+    std::vector<std::string> captions;
+    bool onMainWindow = false;
+};
+
+TEST_F(MainWindowDeleteTest, AsksOnTheMainWindowWithTheDeleteTexts)
+{
+    temp.file("a.txt");
+    showItem(temp.path(), "a.txt");
+    pressDelete(pressKey(Qt::Key_Escape));
+    EXPECT_EQ(question, "Warning, do you confirm you want to deleted this file?");
+    EXPECT_EQ(captions, (std::vector<std::string> { "No (Cancel)", "Yes (Delete)" }));
+    EXPECT_TRUE(onMainWindow);
+}
+
+TEST_F(MainWindowDeleteTest, OnlyTheYesAnswerInAnyCaseRemoves)
+{
+    struct Case {
+        const char* what;
+        Answer answer;
+        bool removed;
+    };
+    const std::vector<Case> cases = {
+        { "Escape", pressKey(Qt::Key_Escape), false },
+        { "No clicked",
+            [](QuestionWindow& sheet) {
+                QTest::mouseClick(sheet.FirstPushButton().widget(), Qt::LeftButton);
+            },
+            false },
+        { "closed without a button", [](QuestionWindow& sheet) { sheet.requestClose(false); },
+            false },
+        { "another answer", returnWithCaption("Yes"), false },
+        { "Return", pressKey(Qt::Key_Return), true },
+        { "Yes in other letter case", returnWithCaption("yES (dELETE)"), true },
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = "item" + std::to_string(++n);
+        const std::string path = temp.file(name, "data");
+        showItem(temp.path(), name);
+        pressDelete(c.answer);
+        EXPECT_EQ(fs::exists(path), !c.removed);
+        EXPECT_EQ(inTrash(name), c.removed);
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(MainWindowDeleteTest, ConfirmedFileGoesToTheTrashAndStaysShown)
+{
+    const std::string path = temp.file("report.txt", "kept in the trash");
+    temp.file("other.txt");
+    showItem(temp.path(), "report.txt");
+    const auto listed = rows();
+
+    pressDelete(pressKey(Qt::Key_Return));
+
+    EXPECT_TRUE(messages.empty());
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_EQ(contentsOf(trash("files/report.txt")), "kept in the trash");
+    const std::string info = contentsOf(trash("info/report.txt.trashinfo"));
+    EXPECT_NE(info.find("[Trash Info]"), std::string::npos) << info;
+    EXPECT_NE(info.find("Path=" + path), std::string::npos) << info;
+    EXPECT_NE(info.find("DeletionDate="), std::string::npos) << info;
+
+    // Nothing is listed again: the row stays, selected, and the fields keep the deleted item.
+    EXPECT_EQ(rows(), listed);
+    EXPECT_TRUE(window().MainListBox().Selected(rowOf("report.txt")));
+    EXPECT_EQ(window().NameTextField().Text(), "report.txt");
+    EXPECT_EQ(window().NameTextField().HelpTag(), path);
+    EXPECT_TRUE(window().NameTextField().Enabled());
+    EXPECT_TRUE(window().DeleteBevelButton().Enabled());
+    EXPECT_TRUE(fs::exists(temp / "other.txt"));
+}
+
+TEST_F(MainWindowDeleteTest, ConfirmedFolderGoesToTheTrashWhole)
+{
+    temp.folder("album");
+    temp.file("album/one.txt", "first");
+    temp.folder("album/deeper");
+    temp.file("album/deeper/two.txt", "second");
+    showItem(temp.path(), "album");
+
+    pressDelete(pressKey(Qt::Key_Return));
+
+    EXPECT_TRUE(messages.empty());
+    EXPECT_FALSE(fs::exists(temp / "album"));
+    EXPECT_EQ(contentsOf(trash("files/album/one.txt")), "first");
+    EXPECT_EQ(contentsOf(trash("files/album/deeper/two.txt")), "second");
+    EXPECT_TRUE(fs::exists(trash("info/album.trashinfo")));
+}
+
+TEST_F(MainWindowDeleteTest, LinkRowRemovesTheTargetAndKeepsTheLink)
+{
+    temp.folder("elsewhere");
+    const std::string target = temp.file("elsewhere/target.txt", "pointed at");
+    temp.folder("listed");
+    const std::string link = temp.symlink("listed/shortcut", target);
+    showItem(temp / "listed", "shortcut");
+    ASSERT_EQ(window().NameTextField().Text(), "target.txt");
+
+    pressDelete(pressKey(Qt::Key_Return));
+
+    EXPECT_TRUE(messages.empty());
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_EQ(contentsOf(trash("files/target.txt")), "pointed at");
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_NE(rowOf("shortcut"), -1);
+}
+
+TEST_F(MainWindowDeleteTest, RefusedRemovalIsReportedAndKeepsTheItem)
+{
+    temp.folder("guarded");
+    const std::string path = temp.file("guarded/keep.txt", "precious");
+    showItem(temp / "guarded", "keep.txt");
+    const ImmutableFolder guard(temp / "guarded");
+    if (!guard.locked())
+        GTEST_SKIP() << "the temporary folder's file system has no immutable attribute";
+
+    pressDelete(pressKey(Qt::Key_Return));
+
+    ASSERT_EQ(messages.size(), 1u);
+    const std::string& report = messages.front();
+    EXPECT_NE(report.find("Type: IOException"), std::string::npos) << report;
+    EXPECT_NE(report.find("Number: " + std::to_string(EPERM)), std::string::npos) << report;
+    EXPECT_NE(report.find(std::strerror(EPERM)), std::string::npos) << report;
+    EXPECT_EQ(contentsOf(path), "precious");
+    EXPECT_FALSE(inTrash("keep.txt"));
+    EXPECT_TRUE(window().MainListBox().Selected(rowOf("keep.txt")));
+    EXPECT_EQ(window().NameTextField().Text(), "keep.txt");
+}
+
+TEST_F(MainWindowDeleteTest, NoSelectedRowRemovesNothingAndFocusesTheList)
+{
+    const std::string path = temp.file("a.txt");
+    listTemp();
+    // As after an Apply: no row selected while the fields and the button stay enabled.
+    window().displayProperties(platform::FolderItem(path));
+    ASSERT_TRUE(window().DeleteBevelButton().Enabled());
+    window().NameTextField().SetFocus();
+
+    pressDelete(pressKey(Qt::Key_Return));
+
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(fs::exists(path));
+    EXPECT_FALSE(inTrash("a.txt"));
+    EXPECT_TRUE(window().MainListBox().hasFocus());
+}
+
+TEST_F(MainWindowDeleteTest, RowNamingNoItemRaisesBeforeRemovingAnything)
+{
+    temp.folder("sub");
+    const std::string path = temp.file("sub/a.txt");
+    listTemp();
+    // A row text that cannot name a child of the listed folder gives no row item.
+    window().MainListBox().AddRow("sub/a.txt");
+    window().displayProperties(platform::FolderItem(path));
+    window().MainListBox().setSelected(rowOf("sub/a.txt"), true);
+
+    pressDelete(pressKey(Qt::Key_Return));
+
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages.front().find("Type: NilObjectException"), std::string::npos)
+        << messages.front();
+    EXPECT_TRUE(fs::exists(path));
+    EXPECT_FALSE(inTrash("a.txt"));
+}
+
+} // namespace
