@@ -166,6 +166,9 @@ TEST_F(QuestionWindowTest, ClosedWithoutAButtonAnswersNothing)
     const auto closeIt = [](QuestionWindow& sheet) { EXPECT_TRUE(sheet.requestClose(false)); };
     EXPECT_EQ(ask("No", "Yes", &window(), closeIt), "");
     EXPECT_EQ(ask("No", "Yes", nullptr, closeIt), "");
+    // The window manager's close request.
+    EXPECT_EQ(
+        ask("No", "Yes", &window(), [](QuestionWindow& sheet) { sheet.widget()->close(); }), "");
 }
 
 } // namespace
