@@ -4,6 +4,7 @@
 
 #include "platform/errors/RuntimeException.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Dialogs.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <QUrl>
 
 #include <stdexcept>
+#include <thread>
 
 using namespace platform;
 
@@ -386,6 +388,35 @@ TEST_F(ControlsTest, AnErrorInAHandlerIsReportedAndTheProgramGoesOn)
     EXPECT_EQ(application.errors, (std::vector<std::string> { "NilObjectException: nil" }));
     EXPECT_EQ(std::count(form->events.begin(), form->events.end(), "MouseUp"), 0);
     application.errors.clear();
+}
+
+TEST_F(ControlsTest, DialogsGoThroughTheirSeamsAndOnlyOnTheMainThread)
+{
+    std::vector<std::string> shown;
+    SeamOverride<void(const std::string&)> box(
+        messageBoxSeam(), [&](const std::string& text) { shown.push_back(text); });
+    SeamOverride<void()> beep(beepSeam(), [&] { shown.push_back("beep"); });
+    SeamOverride<std::optional<FolderItem>(const std::string&)> open(
+        openFileDialogSeam(), [&](const std::string& filter) {
+            shown.push_back(filter);
+            return std::optional<FolderItem>(FolderItem("/chosen"));
+        });
+    Beep();
+    MessageBox("first line\nsecond line");
+    EXPECT_EQ(ShowOpenFileDialog("Any File")->NativePath(), "/chosen");
+    EXPECT_EQ(shown, (std::vector<std::string> { "beep", "first line\nsecond line", "Any File" }));
+
+    bool refused = false;
+    std::thread worker([&] {
+        try {
+            MessageBox("from a worker");
+        } catch (const ThreadAccessingUIException&) {
+            refused = true;
+        }
+    });
+    worker.join();
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(shown.size(), 3u);
 }
 
 } // namespace
