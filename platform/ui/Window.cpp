@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 #include <algorithm>
@@ -60,24 +61,6 @@ void appendInTabOrder(const std::vector<std::unique_ptr<Control>>& controls, con
         appendInTabOrder(controls, child, order);
     }
 }
-
-// Holds the window's Moved and Resized events back for the scope.
-class GeometryEventsHeld {
-public:
-    explicit GeometryEventsHeld(bool& flag)
-        : flag_(flag)
-        , previous_(flag)
-    {
-        flag_ = true;
-    }
-    ~GeometryEventsHeld() { flag_ = previous_; }
-    GeometryEventsHeld(const GeometryEventsHeld&) = delete;
-    GeometryEventsHeld& operator=(const GeometryEventsHeld&) = delete;
-
-private:
-    bool& flag_;
-    bool previous_;
-};
 
 } // namespace
 
@@ -340,7 +323,7 @@ void Window::Show()
     requireMainThread();
     if (!opened_) {
         opened_ = true;
-        GeometryEventsHeld held(suppressGeometryEvents_);
+        const QScopedValueRollback<bool> held(suppressGeometryEvents_, true);
         dispatch([this] { Event_Open(); });
         if (!resizeable_)
             widget_->setFixedSize(widget_->size());
