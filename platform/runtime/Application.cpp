@@ -9,7 +9,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 
 namespace platform {
 
@@ -215,11 +214,6 @@ void Application::reportUnhandled(const RuntimeException* error)
 void dispatch(const std::function<void()>& handler) noexcept
 {
     catchAsRuntimeException(handler, report);
-}
-
-void yieldToOtherThreads()
-{
-    std::this_thread::yield();
 }
 
 void reportStartupError(const std::exception& error)

@@ -92,8 +92,9 @@ private:
 // of unhandled errors and the program goes on; no exception leaves this function.
 void dispatch(const std::function<void()>& handler) noexcept;
 
-// Gives other threads a chance to run; the loops of the program call it once per pass.
-void yieldToOtherThreads();
+// Where a loop lets other threads run, once per pass. Threads are preemptive here, so a pass has
+// nothing to give up: a system call per listed row would cost more than the listing itself.
+inline void yieldToOtherThreads() { }
 
 // The framework's own report of an error that escapes the start-up sequence: written to standard
 // error.

@@ -11,12 +11,18 @@ namespace platform {
 
 namespace {
 
+// Sizes are in the same points as the geometry, which the screen shows one to a pixel: a font
+// sized in typographic points would outgrow the fields laid out for it.
+QFont fontOfSize(QFont font, int points)
+{
+    font.setPixelSize(points);
+    return font;
+}
+
 // Every control starts in the application's font at 12 points.
 QFont systemFont()
 {
-    QFont font = QApplication::font();
-    font.setPointSize(12);
-    return font;
+    return fontOfSize(QApplication::font(), 12);
 }
 
 } // namespace
@@ -122,9 +128,7 @@ bool Control::hasFocus() const
 void Control::setFontSize(int points)
 {
     requireMainThread();
-    QFont font = widget_->font();
-    font.setPointSize(points);
-    widget_->setFont(font);
+    widget_->setFont(fontOfSize(widget_->font(), points));
 }
 
 void Control::setItalic(bool italic)

@@ -236,7 +236,7 @@ TEST_F(MainWindowLayoutTest, RelaunchButtonIsSmallItalicAndRunsNothing)
 {
     auto& relaunch = window().RelaunchBevelButton();
     EXPECT_TRUE(relaunch.widget()->font().italic());
-    EXPECT_EQ(relaunch.widget()->font().pointSize(), 10);
+    EXPECT_EQ(relaunch.widget()->font().pixelSize(), 10);
     EXPECT_FALSE(window().DeleteBevelButton().widget()->font().italic());
     EXPECT_FALSE(relaunch.Action);
     relaunch.Push();

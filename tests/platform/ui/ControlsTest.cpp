@@ -311,11 +311,11 @@ TEST_F(ControlsTest, CaptionsValuesAndHelpTagsReadBackAsSet)
 TEST_F(ControlsTest, FontsStartAtTwelvePoints)
 {
     auto& bevel = form->control<BevelButton>("Bevel");
-    EXPECT_EQ(bevel.widget()->font().pointSize(), 12);
-    EXPECT_EQ(form->list().widget()->font().pointSize(), 12);
+    EXPECT_EQ(bevel.widget()->font().pixelSize(), 12);
+    EXPECT_EQ(form->list().widget()->font().pixelSize(), 12);
     bevel.setFontSize(10);
     bevel.setItalic(true);
-    EXPECT_EQ(bevel.widget()->font().pointSize(), 10);
+    EXPECT_EQ(bevel.widget()->font().pixelSize(), 10);
     EXPECT_TRUE(bevel.widget()->font().italic());
 }
 
