@@ -102,6 +102,8 @@ public:
     // The item row `row` stands for: the listed folder's child named by the row's text, aliases
     // resolved, looked up anew each time.
     std::optional<platform::FolderItem> rowItem(std::int64_t row) const;
+    // The same, raising NilObjectException when the row's text names no item.
+    platform::FolderItem requiredRowItem(std::int64_t row) const;
 
     const std::optional<platform::FolderItem>& folder() const { return folder_; }
 

@@ -1,7 +1,6 @@
 #include "editor/MainWindow.h"
 #include "editor/QuestionWindow.h"
 
-#include "platform/errors/RuntimeException.h"
 #include "platform/runtime/Application.h"
 #include "platform/text/Text.h"
 
@@ -17,10 +16,7 @@ void MainWindow::DeleteBevelButton_Action(platform::BevelButton& /*button*/)
     auto& list = MainListBox();
     for (std::int64_t row = 0; row <= list.RowCount() - 1; ++row) {
         if (list.Selected(row)) {
-            auto item = rowItem(row);
-            if (!item)
-                throw platform::NilObjectException("The selected row names no item of the folder.");
-            item->Remove();
+            requiredRowItem(row).Remove();
             // The item is gone, so the fields keep what they showed.
             displayProperties(rowItem(row));
             return;

@@ -5,6 +5,7 @@
 #include "shell/App.h"
 #include "shell/FileTypes.h"
 
+#include "platform/errors/RuntimeException.h"
 #include "platform/runtime/Application.h"
 #include "platform/text/Text.h"
 #include "platform/ui/Dialogs.h"
@@ -132,6 +133,14 @@ std::optional<platform::FolderItem> MainWindow::rowItem(std::int64_t row) const
     return folder_->Child(MainListBox().CellValueAt(row, 0), true);
 }
 
+platform::FolderItem MainWindow::requiredRowItem(std::int64_t row) const
+{
+    auto item = rowItem(row);
+    if (!item)
+        throw platform::NilObjectException("The selected row names no item of the folder.");
+    return *item;
+}
+
 void MainWindow::MainListBox_Open(platform::Listbox& list)
 {
     list.AcceptFileDrop(FileTypes::All());
@@ -161,10 +170,10 @@ void MainWindow::MainListBox_DoubleClick(platform::Listbox& list)
 {
     for (std::int64_t row = 0; row <= list.RowCount() - 1; ++row) {
         if (list.Selected(row)) {
+            const platform::FolderItem item = requiredRowItem(row);
             // A row whose name no longer leads to a folder is passed over like any other.
-            const auto item = rowItem(row);
-            if (item && item->Exists() && item->IsFolder()) {
-                processFolder(*item);
+            if (item.Exists() && item.IsFolder()) {
+                processFolder(item);
                 return;
             }
         }

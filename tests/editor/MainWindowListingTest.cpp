@@ -422,6 +422,27 @@ TEST_F(MainWindowListingTest, DoubleClickWithNoRowSelectedEntersNothing)
     expectFieldsDisabled(window());
 }
 
+TEST_F(MainWindowListingTest, DoubleClickOnARowNamingNoItemIsReportedAndKeepsTheFields)
+{
+    temp.folder("sub");
+    temp.file("shown.txt");
+    listTemp();
+    selectRow("shown.txt");
+    const Shown before = shown(window());
+    // A row text that cannot name a child of the listed folder gives no row item.
+    auto& list = window().MainListBox();
+    list.AddRow("sub/x");
+    list.setSelected(rowOf("sub/x"), true);
+
+    platform::dispatch([&] { list.DoubleClick(list); });
+
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].starts_with("Unhandled exception\nType: NilObjectException"))
+        << messages[0];
+    EXPECT_EQ(window().folder()->NativePath(), temp.path());
+    EXPECT_EQ(shown(window()), before);
+}
+
 TEST_F(MainWindowListingTest, ArrowListsTheParentAndIsDisabledAtTheRoot)
 {
     const std::string sub = temp.folder("sub");
