@@ -109,7 +109,6 @@ public:
 
     void CreationDateTimeBevelButton_Action(platform::BevelButton& button);
     void ModificationDateTimeBevelButton_Action(platform::BevelButton& button);
-    void RelaunchBevelButton_Action(platform::BevelButton& button);
     void DeleteBevelButton_Action(platform::BevelButton& button);
     void MainListBox_DoubleClick(platform::Listbox& list);
     void MainListBox_Change(platform::Listbox& list);

@@ -44,9 +44,8 @@ void loadFile(const std::optional<platform::FolderItem>& file)
 {
     if (!file || !file->Exists())
         return;
+    // Opening raises IOException when the file cannot be read.
     auto stream = platform::TextInputStream::Open(*file);
-    if (!stream)
-        return;
     if (!dictionary_)
         dictionary_.emplace();
     while (!stream->EndOfFile()) {

@@ -86,11 +86,9 @@ void savePreferences()
             file->Remove();
         return;
     }
+    // Creating raises IOException when the file cannot be made; the old file stays until the new
+    // one is complete.
     auto stream = platform::TextOutputStream::Create(*file);
-    if (!stream) {
-        app.displayMessage("The preferences file could not be created.");
-        return;
-    }
     stream->WriteLine(entry(applicationNameKey, app.getName()));
     stream->WriteLine(entry(applicationVersionKey,
         platform::Str(app.MajorVersion()) + "." + platform::Str(app.MinorVersion())));
