@@ -325,6 +325,9 @@ void Window::Show()
         opened_ = true;
         const QScopedValueRollback<bool> held(suppressGeometryEvents_, true);
         dispatch([this] { Event_Open(); });
+        // A window that closed itself while opening stays hidden.
+        if (!open_)
+            return;
         if (!resizeable_)
             widget_->setFixedSize(widget_->size());
         widget_->show();

@@ -320,6 +320,21 @@ TEST_F(WindowTest, OpenComesFirstAndItsOwnMovesAreNotReported)
     EXPECT_EQ(window->events, (std::vector<std::string> { "Open", "Moved", "Resized" }));
 }
 
+TEST_F(WindowTest, AWindowThatClosesItselfWhileOpeningNeverAppears)
+{
+    struct ClosesOnOpen : Window {
+        void Event_Open() override { Close(); }
+    };
+    const auto window = Window::instance<ClosesOnOpen>();
+    window->Show();
+    EXPECT_FALSE(window->isOpen());
+    EXPECT_FALSE(window->Visible());
+    const auto modal = Window::instance<ClosesOnOpen>();
+    ASSERT_NE(modal, window);
+    modal->ShowModal(); // returns at once: there is nothing to wait for
+    EXPECT_FALSE(modal->Visible());
+}
+
 TEST_F(WindowTest, CancelCloseCanRefuseTheUsersClose)
 {
     const auto window = Window::instance<LockedWindow>();
