@@ -400,3 +400,21 @@ TEST_F(FolderItemRemoveTest, ANameQtCannotCarryIsRefusedNotMistaken)
     EXPECT_EQ(contentsOf(temp / "caf\xe9"), "mine");
     EXPECT_EQ(contentsOf(temp / "caf\xef\xbf\xbd"), "other");
 }
+
+TEST_F(FolderItemRemoveTest, AnAliasGoesToTheTrashAndItsTargetStays)
+{
+    const std::string target = temp.folder("target folder");
+    temp.file("target folder/inside", "kept");
+    temp.symlink("to folder", target);
+    temp.symlink("to file", temp.file("target file", "kept too"));
+    FolderItem folder(temp.path());
+    for (const char* name : { "to folder", "to file" }) {
+        folder.Child(name, false)->Remove();
+        EXPECT_FALSE(exists(temp / name)) << name;
+        struct stat status { };
+        EXPECT_EQ(lstat(trash(std::string("files/") + name).c_str(), &status), 0) << name;
+        EXPECT_TRUE(S_ISLNK(status.st_mode)) << name;
+    }
+    EXPECT_EQ(contentsOf(temp / "target folder/inside"), "kept");
+    EXPECT_EQ(contentsOf(temp / "target file"), "kept too");
+}
