@@ -7,7 +7,6 @@
 
 #include <QCoreApplication>
 #include <QDropEvent>
-#include <QFile>
 #include <QListView>
 #include <QMimeData>
 #include <QTimer>
@@ -23,8 +22,11 @@ std::optional<std::string> firstLocalFile(const QMimeData* data)
     if (!data || !data->hasUrls())
         return std::nullopt;
     for (const QUrl& url : data->urls()) {
+        // Decoding the bytes ourselves: toLocalFile would turn a name that is not UTF-8 into
+        // U+FFFD, which names another item.
         if (url.isLocalFile())
-            return QFile::encodeName(url.toLocalFile()).toStdString();
+            return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1())
+                .toStdString();
     }
     return std::nullopt;
 }

@@ -219,6 +219,24 @@ TEST_F(ControlsTest, ADropOfFilesOpensTheFirstOnly)
     EXPECT_EQ(form->dropped, (std::vector<std::string> { first }));
 }
 
+TEST_F(ControlsTest, ADroppedFileKeepsTheBytesOfItsName)
+{
+    TempFolder temp;
+    // A file manager sends the bytes percent-encoded; one that is not UTF-8 must not turn into
+    // U+FFFD, which would name another item.
+    const std::string path = temp / "caf\xe9 100%";
+    QMimeData data;
+    data.setData(QStringLiteral("text/uri-list"),
+        "file://" + QByteArray::fromStdString(path).toPercentEncoding("/") + "\r\n");
+    form->list().AcceptFileDrop("Any File");
+    form->Show();
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(form->view()->viewport(), &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(form->view()->viewport(), &drop);
+    EXPECT_EQ(form->dropped, (std::vector<std::string> { path }));
+}
+
 TEST_F(ControlsTest, ADropWithoutFilesIsRefused)
 {
     form->list().AcceptFileDrop("Any File");
