@@ -8,6 +8,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <random>
 
 namespace platform {
@@ -28,11 +30,23 @@ std::string temporaryName(const std::string& target, std::mt19937& random)
     return name;
 }
 
+// The file a link leads to, so that the rename replaces that file and the link stays; the path
+// itself when it is no link or leads nowhere.
+std::string writtenPath(const std::string& path)
+{
+    struct stat status { };
+    if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+        return path;
+    const std::unique_ptr<char, decltype(&std::free)> target(
+        realpath(path.c_str(), nullptr), &std::free);
+    return target ? std::string(target.get()) : path;
+}
+
 } // namespace
 
 std::unique_ptr<TextOutputStream> TextOutputStream::Create(const FolderItem& file)
 {
-    const std::string& target = file.NativePath();
+    const std::string target = writtenPath(file.NativePath());
     std::mt19937 random(std::random_device {}());
     for (;;) {
         std::string temporary = temporaryName(target, random);

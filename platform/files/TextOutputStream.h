@@ -9,7 +9,8 @@ namespace platform {
 
 // Writes a text file line by line. The lines go to a temporary file in the same folder, which
 // Close renames over the target: the target holds either its old contents or all the new ones,
-// never a part. A stream destroyed without Close leaves the target untouched.
+// never a part. A stream destroyed without Close leaves the target untouched. A target that is a
+// symbolic link is written through: the file it leads to is replaced and the link stays.
 class TextOutputStream {
 public:
     // Raises IOException with the system's code when the temporary file cannot be created.

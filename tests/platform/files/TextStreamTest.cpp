@@ -198,3 +198,18 @@ TEST(TextOutputStreamTest, AFailedWriteRaisesAndLeavesTheTargetAndNoTemporaryFil
     EXPECT_EQ(contentsOf(folder + "/taken/inside"), "kept");
     EXPECT_EQ(entriesOf(folder), (Lines { "prefs", "taken" }));
 }
+
+TEST(TextOutputStreamTest, ATargetThatIsALinkIsWrittenThroughAndStaysALink)
+{
+    // Settings files are often links into a folder of the user's own: the link must survive.
+    TempFolder temp;
+    const std::string real = temp.folder("dotfiles") + "/settings";
+    writeLines(real, { "old" });
+    temp.symlink("settings", real);
+    writeLines(temp / "settings", { "new" });
+    struct stat status { };
+    ASSERT_EQ(lstat((temp / "settings").c_str(), &status), 0);
+    EXPECT_TRUE(S_ISLNK(status.st_mode));
+    EXPECT_EQ(contentsOf(real), "new\n");
+    EXPECT_EQ(entriesOf(temp / "dotfiles"), Lines { "settings" });
+}
