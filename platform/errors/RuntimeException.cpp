@@ -52,7 +52,9 @@ RuntimeException::RuntimeException(std::string message, std::int64_t errorNumber
 
 IOException systemError(int code, const std::string& context)
 {
-    const std::string text = std::strerror(code);
+    // strerror's buffer may be shared between threads; the description table is not.
+    const char* description = strerrordesc_np(code);
+    const std::string text = description ? description : "Unknown error " + std::to_string(code);
     return IOException(context.empty() ? text : context + ": " + text, code);
 }
 
