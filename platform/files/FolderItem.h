@@ -13,8 +13,9 @@ namespace platform {
 
 // A reference to a file or folder by path. Paths and names are byte strings, so names that are not
 // valid UTF-8 survive. Symbolic links are the aliases: an item made by Child(name, true) stands for
-// the link's final target. Every failing operation raises IOException with the system's code and
-// text.
+// the link's final target. An item that names a link itself (ChildAt(i, false), Child(name, false))
+// is the link for Exists, Name, setName and Remove, and reads its other attributes from what the
+// link leads to. Every failing operation raises IOException with the system's code and text.
 class FolderItem {
 public:
     explicit FolderItem(std::string path);
