@@ -1,14 +1,13 @@
 // "Set to now" and "Apply modifications" driven through the main window, checked against the real
 // file system with stat, getxattr and the inode flags.
 #include "EditorFixture.h"
+#include "FileTestHelpers.h"
 
 #include "platform/text/DateTime.h"
 
 #include <QTest>
 
 #include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -18,45 +17,25 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+using files_test::contentsOf;
+using files_test::exists;
+using files_test::isImmutable;
+using files_test::setImmutable;
 
 namespace {
 
 constexpr const char* creationAttribute = "user.creation_time";
 constexpr const char* extensionAttribute = "user.extension_hidden";
 
-// An open descriptor, closed when it goes.
-class Fd {
-public:
-    explicit Fd(const std::string& path)
-        : fd_(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC))
-    {
-        if (fd_ < 0)
-            throw std::runtime_error("cannot open " + path + ": " + std::strerror(errno));
-    }
-    ~Fd() { close(fd_); }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 struct stat statOf(const std::string& path)
 {
     struct stat status { };
     if (lstat(path.c_str(), &status) != 0)
-        throw std::runtime_error("cannot stat " + path + ": " + std::strerror(errno));
+        throw files_test::failure("cannot stat " + path);
     return status;
-}
-
-bool exists(const std::string& path)
-{
-    struct stat status { };
-    return lstat(path.c_str(), &status) == 0;
 }
 
 // The inode's change time in nanoseconds: any write to the item moves it.
@@ -73,36 +52,6 @@ std::optional<std::string> attribute(const std::string& path, const char* name)
     if (size < 0)
         return std::nullopt;
     return std::string(value, static_cast<std::size_t>(size));
-}
-
-int flagsOf(const Fd& item, const std::string& path)
-{
-    int flags = 0;
-    if (ioctl(item.get(), FS_IOC_GETFLAGS, &flags) != 0)
-        throw std::runtime_error("cannot read the flags of " + path);
-    return flags;
-}
-
-bool isLocked(const std::string& path)
-{
-    return (flagsOf(Fd(path), path) & FS_IMMUTABLE_FL) != 0;
-}
-
-void setLocked(const std::string& path, bool locked)
-{
-    const Fd item(path);
-    const int flags = flagsOf(item, path);
-    int changed = locked ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-    if (ioctl(item.get(), FS_IOC_SETFLAGS, &changed) != 0)
-        throw std::runtime_error("cannot set the flags of " + path);
-}
-
-std::string contentsOf(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 // Seconds since the epoch of a local date and time, as the fields mean it.
@@ -135,8 +84,8 @@ protected:
     {
         namespace fs = std::filesystem;
         const auto unlock = [](const fs::path& path) {
-            if (!fs::is_symlink(path) && isLocked(path))
-                setLocked(path, false);
+            if (!fs::is_symlink(path) && isImmutable(path))
+                setImmutable(path, false);
         };
         unlock(temp.path());
         for (const auto& entry : fs::recursive_directory_iterator(temp.path()))
@@ -249,7 +198,7 @@ TEST_F(MainWindowApplyTest, ApplyAsDisplayedRewritesWholeSecondsAndShowsTheSameP
     EXPECT_EQ(status.st_mtim.tv_nsec, 0);
     EXPECT_TRUE(attribute(item, creationAttribute));
     EXPECT_EQ(status.st_mode & 07777, 0644u);
-    EXPECT_FALSE(isLocked(item));
+    EXPECT_FALSE(isImmutable(item));
     EXPECT_FALSE(attribute(item, extensionAttribute));
     EXPECT_FALSE(exists(temp / ".hidden"));
     EXPECT_EQ(contentsOf(item), "b");
@@ -289,7 +238,7 @@ TEST_F(MainWindowApplyTest, ApplyWritesEveryEditedField)
     EXPECT_EQ(
         attribute(renamed, creationAttribute), std::to_string(localTime(2021, 3, 5, 9, 7, 3)));
     EXPECT_EQ(statOf(renamed).st_mtim.tv_sec, localTime(2021, 3, 6, 10, 0, 0));
-    EXPECT_TRUE(isLocked(renamed));
+    EXPECT_TRUE(isImmutable(renamed));
     EXPECT_EQ(contentsOf(temp / ".hidden"), "renamed.txt\n");
     EXPECT_EQ(statOf(renamed).st_mode & 07777, 0555u);
     EXPECT_TRUE(attribute(renamed, extensionAttribute));
@@ -334,7 +283,7 @@ TEST_F(MainWindowApplyTest, LockedItemIsUnlockedForTheWritesAndLockedAgain)
 {
     const std::string item = temp.file("locked.txt", "x");
     chmod(item.c_str(), 0644);
-    setLocked(item, true);
+    setImmutable(item, true);
     show("locked.txt");
     ASSERT_TRUE(window().LockedCheckBox().Value());
     window().NameTextField().setText("still locked.txt");
@@ -348,7 +297,7 @@ TEST_F(MainWindowApplyTest, LockedItemIsUnlockedForTheWritesAndLockedAgain)
     EXPECT_TRUE(messages.empty()) << messages.front();
     const std::string renamed = temp / "still locked.txt";
     ASSERT_TRUE(exists(renamed));
-    EXPECT_TRUE(isLocked(renamed));
+    EXPECT_TRUE(isImmutable(renamed));
     EXPECT_EQ(
         attribute(renamed, creationAttribute), std::to_string(localTime(2003, 2, 1, 4, 5, 6)));
     EXPECT_EQ(statOf(renamed).st_mtim.tv_sec, localTime(2009, 8, 7, 10, 11, 12));
@@ -394,7 +343,7 @@ TEST_F(MainWindowApplyTest, BadDateOrTimeIsReportedAndNothingIsWritten)
         { "31/12/2024", "25:00:00", "31/13/2024", "12:00:00", "Hour out of range" },
     };
     const std::string item = temp.file("item.txt", "x", localTime(2020, 6, 1, 12, 0, 0));
-    setLocked(item, true);
+    setImmutable(item, true);
     for (const Case& test : cases) {
         SCOPED_TRACE(std::string(test.creationDate) + " " + test.creationTime + " / "
             + test.modificationDate + " " + test.modificationTime);
@@ -414,7 +363,7 @@ TEST_F(MainWindowApplyTest, BadDateOrTimeIsReportedAndNothingIsWritten)
         EXPECT_NE(messages.front().find("Type: InvalidArgumentException"), std::string::npos);
         EXPECT_EQ(changeTime(item), itemChanged);
         EXPECT_EQ(changeTime(temp.path()), folderChanged);
-        EXPECT_TRUE(isLocked(item));
+        EXPECT_TRUE(isImmutable(item));
         EXPECT_FALSE(exists(temp / "renamed.txt"));
         EXPECT_FALSE(attribute(item, creationAttribute));
         EXPECT_EQ(statOf(item).st_mtim.tv_sec, localTime(2020, 6, 1, 12, 0, 0));
@@ -518,7 +467,7 @@ TEST_F(MainWindowApplyTest, NameTheSystemRefusesIsReportedAndNothingIsWritten)
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         // Every refusal comes before the unlock, so the locked item stays locked.
-        setLocked(item, true);
+        setImmutable(item, true);
         show("item.txt");
         window().NameTextField().setText(test.name);
         window().LockedCheckBox().setValue(false);
@@ -533,7 +482,7 @@ TEST_F(MainWindowApplyTest, NameTheSystemRefusesIsReportedAndNothingIsWritten)
         EXPECT_NE(messages.front().find("Type: IOException"), std::string::npos);
         EXPECT_EQ(changeTime(item), itemChanged);
         EXPECT_EQ(changeTime(temp.path()), folderChanged);
-        EXPECT_TRUE(isLocked(item));
+        EXPECT_TRUE(isImmutable(item));
         EXPECT_FALSE(attribute(item, creationAttribute));
         EXPECT_EQ(statOf(item).st_mtim.tv_sec, localTime(2020, 6, 1, 12, 0, 0));
         EXPECT_EQ(contentsOf(temp / "other.txt"), "other");
@@ -607,7 +556,7 @@ TEST_F(MainWindowApplyTest, ItemLockedOutsideIsUnlockedAsTheFieldAsks)
         SCOPED_TRACE(name);
         show("item.txt");
         ASSERT_FALSE(window().LockedCheckBox().Value());
-        setLocked(item, true);
+        setImmutable(item, true);
         window().NameTextField().setText(name);
         setDates("01/02/2003", "04:05:06", "01/02/2003", "04:05:06");
 
@@ -616,7 +565,7 @@ TEST_F(MainWindowApplyTest, ItemLockedOutsideIsUnlockedAsTheFieldAsks)
         EXPECT_TRUE(messages.empty());
         const std::string written = temp / name;
         ASSERT_TRUE(exists(written));
-        EXPECT_FALSE(isLocked(written));
+        EXPECT_FALSE(isImmutable(written));
         EXPECT_EQ(statOf(written).st_mtim.tv_sec, localTime(2003, 2, 1, 4, 5, 6));
     }
 }
@@ -632,16 +581,16 @@ TEST_F(MainWindowApplyTest, RenameRefusedInALockedFolderWritesNothingElse)
     window().ExtensionCheckBox().setValue(false);
     window().LockedCheckBox().setValue(true);
     const std::int64_t changed = changeTime(item);
-    setLocked(temp.path(), true);
+    setImmutable(temp.path(), true);
 
     apply();
 
-    setLocked(temp.path(), false);
+    setImmutable(temp.path(), false);
     EXPECT_NE(reportedMessage().find(std::strerror(EPERM)), std::string::npos);
     EXPECT_NE(messages.front().find("Type: IOException"), std::string::npos);
     EXPECT_EQ(changeTime(item), changed);
     EXPECT_FALSE(exists(temp / "renamed.txt"));
-    EXPECT_FALSE(isLocked(item));
+    EXPECT_FALSE(isImmutable(item));
     EXPECT_FALSE(attribute(item, creationAttribute));
     EXPECT_EQ(statOf(item).st_mode & 07777, 0644u);
     // The handler stopped at the rename: the fields still hold what was typed.
@@ -661,7 +610,7 @@ TEST_F(MainWindowApplyTest, WriteRefusedMidwayKeepsTheEarlierWritesOnly)
     window().ExtensionCheckBox().setValue(false);
     // A locked visibility list cannot be replaced: hiding the item is refused.
     const std::string hidden = temp.file(".hidden", "another\n");
-    setLocked(hidden, true);
+    setImmutable(hidden, true);
 
     apply();
 
@@ -680,7 +629,7 @@ TEST_F(MainWindowApplyTest, WriteRefusedMidwayKeepsTheEarlierWritesOnly)
     EXPECT_EQ(statOf(renamed).st_mode & 07777, 0644u);
     EXPECT_FALSE(attribute(renamed, extensionAttribute));
     // The lock goes on last.
-    EXPECT_FALSE(isLocked(renamed));
+    EXPECT_FALSE(isImmutable(renamed));
     // Stopped before listing again: the list still shows the old name.
     EXPECT_NE(rowOf("item.txt"), -1);
 }

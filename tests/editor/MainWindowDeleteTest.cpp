@@ -1,36 +1,24 @@
 #include "EditorFixture.h"
+#include "FileTestHelpers.h"
 
 #include "editor/QuestionWindow.h"
 
 #include <QApplication>
 #include <QTest>
 
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
+using files_test::contentsOf;
 using platform::Window;
-
-std::string contentsOf(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
-}
 
 // The test program's own trash, under its temporary XDG_DATA_HOME.
 std::string trash(const std::string& part)
@@ -42,51 +30,6 @@ bool inTrash(const std::string& name)
 {
     return fs::exists(trash("files/" + name)) || fs::exists(trash("info/" + name + ".trashinfo"));
 }
-
-struct FdCloser {
-    void operator()(const int* fd) const
-    {
-        close(*fd);
-        delete fd;
-    }
-};
-
-// Sets or clears the immutable attribute (chattr +i) of a folder: even root cannot take an item out
-// of an immutable folder. False when the file system has no such attribute.
-bool setImmutable(const std::string& path, bool immutable)
-{
-    const int raw = open(path.c_str(), O_RDONLY | O_DIRECTORY);
-    if (raw < 0)
-        return false;
-    const std::unique_ptr<int, FdCloser> fd(new int(raw));
-    int flags = 0;
-    if (ioctl(*fd, FS_IOC_GETFLAGS, &flags) != 0)
-        return false;
-    flags = immutable ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-    return ioctl(*fd, FS_IOC_SETFLAGS, &flags) == 0;
-}
-
-// Keeps a folder immutable for its lifetime; the folder is unlocked again whatever the test does.
-class ImmutableFolder {
-public:
-    explicit ImmutableFolder(std::string path)
-        : path_(std::move(path))
-        , locked_(setImmutable(path_, true))
-    {
-    }
-    ~ImmutableFolder()
-    {
-        if (locked_)
-            setImmutable(path_, false);
-    }
-    ImmutableFolder(const ImmutableFolder&) = delete;
-    ImmutableFolder& operator=(const ImmutableFolder&) = delete;
-    bool locked() const { return locked_; }
-
-private:
-    std::string path_;
-    bool locked_;
-};
 
 using Answer = std::function<void(QuestionWindow&)>;
 
@@ -244,8 +187,9 @@ TEST_F(MainWindowDeleteTest, RefusedRemovalIsReportedAndKeepsTheItem)
     temp.folder("guarded");
     const std::string path = temp.file("guarded/keep.txt", "precious");
     showItem(temp / "guarded", "keep.txt");
-    const ImmutableFolder guard(temp / "guarded");
-    if (!guard.locked())
+    // Even root cannot take an item out of an immutable folder.
+    const auto guard = files_test::immutableWhereSupported(temp / "guarded");
+    if (!guard)
         GTEST_SKIP() << "the temporary folder's file system has no immutable attribute";
 
     pressDelete(pressKey(Qt::Key_Return));

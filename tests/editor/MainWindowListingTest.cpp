@@ -348,11 +348,7 @@ TEST_F(MainWindowListingTest, DanglingLinkAndLinkLoopListButShowNothingNew)
 TEST_F(MainWindowListingTest, NameThatIsNotUtf8ListsSelectsAndDisplays)
 {
     const std::string name = "caf\xe9-\xff.txt";
-    // The temporary folder's own clean-up cannot name it.
-    struct RemovedAtEnd {
-        std::string path;
-        ~RemovedAtEnd() { unlink(path.c_str()); }
-    } file { temp.file(name, "abc") };
+    temp.file(name, "abc");
     listTemp();
     EXPECT_EQ(rows(), Rows { name });
 

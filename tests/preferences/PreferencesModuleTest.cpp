@@ -1,5 +1,6 @@
 #include "preferences/PreferencesModule.h"
 #include "AppHarness.h"
+#include "FileTestHelpers.h"
 #include "NamedCase.h"
 #include "TempFolder.h"
 
@@ -7,21 +8,16 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <ostream>
 #include <random>
 #include <string>
 
 using namespace PreferencesModule;
+using files_test::contentsOf;
 
 namespace {
 
@@ -61,44 +57,6 @@ struct Settings {
          << s.height << ", preferences " << s.preferencesLeft << "/" << s.preferencesTop
          << ", check " << s.checkForUpdate << ", reset " << s.reset << "}";
 }
-
-std::string readAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
-}
-
-// Sets the immutable attribute for the guard's lifetime: nothing in the folder can be created,
-// removed or renamed, even by root.
-class Immutable {
-public:
-    explicit Immutable(const std::string& path)
-        : fd_(open(path.c_str(), O_RDONLY | O_DIRECTORY))
-    {
-        set(true);
-    }
-    ~Immutable()
-    {
-        set(false);
-        if (fd_ >= 0)
-            close(fd_);
-    }
-    Immutable(const Immutable&) = delete;
-    Immutable& operator=(const Immutable&) = delete;
-    bool applied() const { return applied_; }
-
-private:
-    void set(bool on)
-    {
-        int flags = 0;
-        if (fd_ < 0 || ioctl(fd_, FS_IOC_GETFLAGS, &flags) != 0)
-            return;
-        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-        applied_ = ioctl(fd_, FS_IOC_SETFLAGS, &flags) == 0 && on;
-    }
-    int fd_;
-    bool applied_ = false;
-};
 
 class PreferencesModuleTest : public ::testing::Test {
 protected:
@@ -177,7 +135,7 @@ TEST_F(PreferencesModuleTest, SavesExactlyTheNineLinesOverAnyOldFile)
     writePreferences("some other format\n\n# with a comment\n");
     nineLinesSettings.makeCurrent();
     savePreferences();
-    EXPECT_EQ(readAll(preferencesFile()), nineLines);
+    EXPECT_EQ(contentsOf(preferencesFile()), nineLines);
     EXPECT_TRUE(harness.messages.empty());
 
     // What was written reads back unchanged.
@@ -191,7 +149,7 @@ TEST_F(PreferencesModuleTest, FileNamedAfterTheApplication)
     harness.bundleName = "Tool.app";
     Settings {}.makeCurrent();
     savePreferences();
-    const std::string text = readAll(preferencesFolder() + "/Tool");
+    const std::string text = contentsOf(preferencesFolder() + "/Tool");
     EXPECT_EQ(text.substr(0, text.find('\n')), "APPLICATIONNAME = Tool");
     EXPECT_FALSE(std::filesystem::exists(preferencesFile()));
 }
@@ -217,12 +175,13 @@ TEST_F(PreferencesModuleTest, ResetWithoutFileWritesNothing)
 TEST_F(PreferencesModuleTest, FailedSaveKeepsTheOldFile)
 {
     writePreferences(nineLines);
-    Immutable locked(preferencesFolder());
-    if (!locked.applied())
+    // Nothing in the folder can be created, removed or renamed, even by root.
+    const auto locked = files_test::immutableWhereSupported(preferencesFolder());
+    if (!locked)
         GTEST_SKIP() << "the file system has no immutable attribute";
     Settings { .left = 5 }.makeCurrent();
     EXPECT_THROW(savePreferences(), platform::IOException);
-    EXPECT_EQ(readAll(preferencesFile()), nineLines);
+    EXPECT_EQ(contentsOf(preferencesFile()), nineLines);
 }
 
 TEST_F(PreferencesModuleTest, GarbageAndHugeFilesLoad)

@@ -1,5 +1,6 @@
 #include "shell/App.h"
 #include "AppHarness.h"
+#include "FileTestHelpers.h"
 #include "NamedCase.h"
 #include "TempFolder.h"
 #include "editor/MainWindow.h"
@@ -14,7 +15,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -32,12 +32,6 @@ protected:
     static std::string preferencesFile()
     {
         return std::string(std::getenv("XDG_CONFIG_HOME")) + "/Attribute Editor";
-    }
-
-    static std::string readPreferences()
-    {
-        std::ifstream in(preferencesFile(), std::ios::binary);
-        return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
     }
 
     AppHarness harness;
@@ -86,7 +80,7 @@ TEST_F(AppTest, CloseClosesTheMainWindowThenSavesThePreferences)
     QApplication::processEvents();
     app.Event_Close();
     EXPECT_FALSE(window->isOpen());
-    const std::string text = readPreferences();
+    const std::string text = files_test::contentsOf(preferencesFile());
     EXPECT_EQ(text.substr(0, text.find('\n')), "APPLICATIONNAME = Attribute Editor");
 }
 
@@ -100,7 +94,7 @@ TEST_F(AppTest, QuitAppleEventQuitsAndSaves)
     // are saved.
     QApplication::processEvents();
     EXPECT_FALSE(MainWindow::instance()->Visible());
-    EXPECT_FALSE(readPreferences().empty());
+    EXPECT_FALSE(files_test::contentsOf(preferencesFile()).empty());
 }
 
 struct AppleEventCase : NamedCase {

@@ -1,5 +1,6 @@
 #include "shell/Startup.h"
 #include "AppHarness.h"
+#include "FileTestHelpers.h"
 #include "TempFolder.h"
 #include "editor/MainWindow.h"
 #include "shell/App.h"
@@ -10,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -59,10 +59,9 @@ TEST(StartupTest, MainOpensTheArgumentsAndRunsUntilTheQuit)
     EXPECT_TRUE(listed);
     EXPECT_NE(&App::instance(), &harness.app);
     EXPECT_TRUE(harness.messages.empty());
-    std::ifstream saved(std::string(std::getenv("XDG_CONFIG_HOME")) + "/Attribute Editor");
-    std::string firstLine;
-    std::getline(saved, firstLine);
-    EXPECT_EQ(firstLine, "APPLICATIONNAME = Attribute Editor");
+    const std::string saved
+        = files_test::contentsOf(std::string(std::getenv("XDG_CONFIG_HOME")) + "/Attribute Editor");
+    EXPECT_EQ(saved.substr(0, saved.find('\n')), "APPLICATIONNAME = Attribute Editor");
 }
 
 } // namespace

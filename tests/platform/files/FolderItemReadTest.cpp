@@ -16,7 +16,6 @@
 
 using namespace platform;
 using files_test::Immutable;
-using files_test::RemovedAtEnd;
 
 namespace {
 
@@ -53,7 +52,7 @@ TEST(FolderItemListingTest, ListsEveryEntryOnceHiddenOnesAndAliasesIncluded)
     temp.file(".profile");
     temp.folder("sub");
     temp.symlink("dangling", temp / "nowhere");
-    const RemovedAtEnd latin1(temp.file("caf\xe9")); // not valid UTF-8
+    temp.file("caf\xe9"); // not valid UTF-8
 
     FolderItem folder(temp.path());
     const auto names = walk(folder);
@@ -277,7 +276,6 @@ TEST(FolderItemAttributesTest, VisibleIsFalseForDotNamesAndNamesListedInDotHidde
 {
     TempFolder temp;
     temp.file(".hidden", "listed\nsecond\xff\n\nlisted too");
-    const RemovedAtEnd latin1(temp / "second\xff");
     const FolderItem folder(temp.path());
     const struct {
         std::string name;

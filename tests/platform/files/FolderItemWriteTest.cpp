@@ -17,16 +17,10 @@
 using namespace platform;
 using files_test::contentsOf;
 using files_test::entriesOf;
+using files_test::exists;
 using files_test::Immutable;
-using files_test::RemovedAtEnd;
 
 namespace {
-
-bool exists(const std::string& path)
-{
-    struct stat status { };
-    return lstat(path.c_str(), &status) == 0;
-}
 
 // Runs `write` and returns the IOException it must raise.
 template <typename Write> IOException refusalOf(Write write)
@@ -254,7 +248,6 @@ TEST(FolderItemVisibleTest, HidingListsTheNameInDotHiddenAndShowingRemovesIt)
     TempFolder temp;
     FolderItem first(temp.file("first"));
     FolderItem second(temp.file("second\xff"));
-    const RemovedAtEnd latin1(second.NativePath());
     FolderItem folder(temp.folder("folder"));
 
     first.setVisible(true); // already visible: nothing is written
@@ -394,7 +387,7 @@ TEST_F(FolderItemRemoveTest, ARefusedRemovalRaisesAndLosesNothing)
 TEST_F(FolderItemRemoveTest, ANameQtCannotCarryIsRefusedNotMistaken)
 {
     // Qt would read "caf\xe9" as "caf\ufffd", which names another item.
-    const RemovedAtEnd latin1(temp.file("caf\xe9", "mine"));
+    temp.file("caf\xe9", "mine");
     temp.file("caf\xef\xbf\xbd", "other");
     EXPECT_EQ(refusalOf([&] { FolderItem(temp / "caf\xe9").Remove(); }).ErrorNumber, EILSEQ);
     EXPECT_EQ(contentsOf(temp / "caf\xe9"), "mine");

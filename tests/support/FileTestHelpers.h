@@ -1,21 +1,31 @@
 #pragma once
 
-// Direct system calls the file tests check the file layer against.
+// Direct system calls that tests check the program's file work against.
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace files_test {
+
+// A setup failure, with the reason errno gives.
+inline std::runtime_error failure(const std::string& what)
+{
+    return std::runtime_error(what + ": " + std::strerror(errno));
+}
 
 // An item opened as chattr opens it, for the flag ioctls.
 class FlagHandle {
@@ -25,7 +35,7 @@ public:
         , fd_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC))
     {
         if (fd_ < 0)
-            throw std::runtime_error("cannot open " + path);
+            throw failure("cannot open " + path);
     }
     ~FlagHandle() { ::close(fd_); }
     FlagHandle(const FlagHandle&) = delete;
@@ -35,13 +45,13 @@ public:
     {
         int flags = 0;
         if (ioctl(fd_, FS_IOC_GETFLAGS, &flags) != 0)
-            throw std::runtime_error("cannot read the flags of " + path_);
+            throw failure("cannot read the flags of " + path_);
         return flags;
     }
     void setFlags(int flags) const
     {
         if (ioctl(fd_, FS_IOC_SETFLAGS, &flags) != 0)
-            throw std::runtime_error("cannot set the flags of " + path_);
+            throw failure("cannot set the flags of " + path_);
     }
 
 private:
@@ -61,7 +71,8 @@ inline bool isImmutable(const std::string& path)
     return (FlagHandle(path).flags() & FS_IMMUTABLE_FL) != 0;
 }
 
-// Locks an item for one scope (chattr +i ... chattr -i), so the temporary folder can go.
+// Locks an item for one scope (chattr +i ... chattr -i): even root can then neither change it nor,
+// for a folder, add, remove or rename anything in it.
 class Immutable {
 public:
     explicit Immutable(std::string path)
@@ -77,21 +88,22 @@ private:
     std::string path_;
 };
 
-// Removes, when the test ends, a file whose name is not UTF-8: TempFolder removes its folder
-// through Qt, which cannot name such a file.
-class RemovedAtEnd {
-public:
-    explicit RemovedAtEnd(std::string path)
-        : path_(std::move(path))
-    {
+// The lock, or nothing where the file system has no immutable attribute, for a test to skip.
+inline std::optional<Immutable> immutableWhereSupported(const std::string& path)
+{
+    try {
+        return std::optional<Immutable>(std::in_place, path);
+    } catch (const std::runtime_error&) {
+        return std::nullopt;
     }
-    ~RemovedAtEnd() { ::unlink(path_.c_str()); }
-    RemovedAtEnd(const RemovedAtEnd&) = delete;
-    RemovedAtEnd& operator=(const RemovedAtEnd&) = delete;
+}
 
-private:
-    std::string path_;
-};
+// Whether the name is taken, by anything, a dangling link too.
+inline bool exists(const std::string& path)
+{
+    struct stat status { };
+    return lstat(path.c_str(), &status) == 0;
+}
 
 inline std::string contentsOf(const std::string& path)
 {
@@ -107,7 +119,7 @@ inline std::vector<std::string> entriesOf(const std::string& folder)
     std::vector<std::string> names;
     const std::unique_ptr<DIR, int (*)(DIR*)> entries(opendir(folder.c_str()), closedir);
     if (!entries)
-        throw std::runtime_error("cannot list " + folder);
+        throw failure("cannot list " + folder);
     while (const dirent* entry = readdir(entries.get())) {
         const std::string name = entry->d_name;
         if (name != "." && name != "..")
