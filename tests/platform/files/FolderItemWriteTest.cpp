@@ -243,6 +243,18 @@ TEST(FolderItemLockTest, AnItemWithoutFlagsReadsUnlockedAndRefusesALock)
     EXPECT_NE(error.Message.find(std::strerror(int(error.ErrorNumber))), std::string::npos);
 }
 
+TEST(FolderItemLockTest, OnlyFilesAndFoldersCarryALock)
+{
+    TempFolder temp;
+    // Opening a pipe, socket or device to read its flags could act on what lies behind it.
+    const std::string pipe = temp / "pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    FolderItem item(pipe);
+    EXPECT_FALSE(item.Locked());
+    EXPECT_NO_THROW(item.setLocked(false));
+    EXPECT_EQ(refusalOf([&] { item.setLocked(true); }).ErrorNumber, ENOTTY);
+}
+
 TEST(FolderItemVisibleTest, HidingListsTheNameInDotHiddenAndShowingRemovesIt)
 {
     TempFolder temp;
