@@ -19,6 +19,20 @@ namespace {
 // Lines are written out in pieces of about this size.
 constexpr std::size_t bufferLimit = 1 << 16;
 
+// Makes the rename itself durable, so that after a crash the folder holds the new file. A folder
+// that cannot be synced is no reason to call the write failed.
+void syncFolderOf(const std::string& target)
+{
+    const std::size_t slash = target.rfind('/');
+    const std::string folder
+        = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    const files::UniqueFd owned(fd);
+    (void)fsync(owned.get());
+}
+
 // A hidden name beside the target, so the rename stays inside one file system.
 std::string temporaryName(const std::string& target, std::mt19937& random)
 {
@@ -106,6 +120,7 @@ void TextOutputStream::Close()
     fd_ = -1;
     if (::close(fd) != 0 || std::rename(temporary_.c_str(), target_.c_str()) != 0)
         fail(errno);
+    syncFolderOf(target_);
 }
 
 void TextOutputStream::writeBuffer()
