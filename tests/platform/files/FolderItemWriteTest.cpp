@@ -238,21 +238,10 @@ TEST(FolderItemLockTest, AnItemWithoutFlagsReadsUnlockedAndRefusesALock)
     FolderItem item(fifo);
     EXPECT_FALSE(item.Locked());
     item.setLocked(false); // the value it has: no call is made, so nothing fails
+    // Only files and folders carry flags: a pipe, socket or device is never opened for them.
     const IOException error = refusalOf([&] { item.setLocked(true); });
-    EXPECT_NE(error.ErrorNumber, 0);
+    EXPECT_EQ(error.ErrorNumber, ENOTTY);
     EXPECT_NE(error.Message.find(std::strerror(int(error.ErrorNumber))), std::string::npos);
-}
-
-TEST(FolderItemLockTest, OnlyFilesAndFoldersCarryALock)
-{
-    TempFolder temp;
-    // Opening a pipe, socket or device to read its flags could act on what lies behind it.
-    const std::string pipe = temp / "pipe";
-    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-    FolderItem item(pipe);
-    EXPECT_FALSE(item.Locked());
-    EXPECT_NO_THROW(item.setLocked(false));
-    EXPECT_EQ(refusalOf([&] { item.setLocked(true); }).ErrorNumber, ENOTTY);
 }
 
 TEST(FolderItemVisibleTest, HidingListsTheNameInDotHiddenAndShowingRemovesIt)
