@@ -172,13 +172,14 @@ void MainWindow::CreateControls()
     ApplyPushButton().setDefault(true);
     UpPopupArrow().setFacingDirection(2);
 
-    // RelaunchBevelButton stays unbound: relaunching the file manager is not done here.
     CreationDateTimeBevelButton().Action
         = [this](platform::BevelButton& button) { CreationDateTimeBevelButton_Action(button); };
     ModificationDateTimeBevelButton().Action
         = [this](platform::BevelButton& button) { ModificationDateTimeBevelButton_Action(button); };
     DeleteBevelButton().Action
         = [this](platform::BevelButton& button) { DeleteBevelButton_Action(button); };
+    RelaunchBevelButton().Action
+        = [this](platform::BevelButton& button) { RelaunchBevelButton_Action(button); };
 
     auto& list = MainListBox();
     list.DoubleClick = [this](platform::Listbox& sender) { MainListBox_DoubleClick(sender); };

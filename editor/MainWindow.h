@@ -110,6 +110,8 @@ public:
     void CreationDateTimeBevelButton_Action(platform::BevelButton& button);
     void ModificationDateTimeBevelButton_Action(platform::BevelButton& button);
     void DeleteBevelButton_Action(platform::BevelButton& button);
+    // Quits the desktop's file manager, pauses the main thread for a second, then starts it again.
+    void RelaunchBevelButton_Action(platform::BevelButton& button);
     void MainListBox_DoubleClick(platform::Listbox& list);
     void MainListBox_Change(platform::Listbox& list);
     void MainListBox_Open(platform::Listbox& list);

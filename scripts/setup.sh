@@ -5,8 +5,10 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
+# procps and dbus-bin: the relaunch scripts look for the file manager and reach the session bus;
+# dbus-daemon and python3-gi: their tests run a private bus with a fake file manager on it.
 packages=(cmake g++ make qt6-base-dev qt6-qpa-plugins libcurl4-openssl-dev libgtest-dev libgmock-dev
-          libbenchmark-dev xvfb xauth xdotool attr)
+          libbenchmark-dev xvfb xauth xdotool attr procps dbus-bin dbus-daemon python3-gi)
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" || missing+=("$package")

@@ -232,15 +232,12 @@ TEST_F(MainWindowLayoutTest, ReturnPressesApplyOnlyWhileItIsEnabled)
     EXPECT_EQ(pressed, 1);
 }
 
-TEST_F(MainWindowLayoutTest, RelaunchButtonIsSmallItalicAndRunsNothing)
+TEST_F(MainWindowLayoutTest, RelaunchButtonIsSmallAndItalic)
 {
     auto& relaunch = window().RelaunchBevelButton();
     EXPECT_TRUE(relaunch.widget()->font().italic());
     EXPECT_EQ(relaunch.widget()->font().pixelSize(), 10);
     EXPECT_FALSE(window().DeleteBevelButton().widget()->font().italic());
-    EXPECT_FALSE(relaunch.Action);
-    relaunch.Push();
-    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(MainWindowLayoutTest, SetToNowButtonsAndApplyRunTheirHandlers)

@@ -1,35 +1,30 @@
 #pragma once
 
-#include <cstdlib>
+#include "EnvironmentVariable.h"
+
+#include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
-// Environment variables set for one scope; the old values come back at its end. Set them before
-// any worker that reads them starts.
+// Several environment variables set for one scope; the old values come back at its end, in
+// reverse order. Set them before any worker that reads them starts.
 class ScopedEnvironment {
 public:
     ScopedEnvironment() = default;
     ~ScopedEnvironment()
     {
-        for (auto saved = saved_.rbegin(); saved != saved_.rend(); ++saved) {
-            if (saved->second)
-                setenv(saved->first.c_str(), saved->second->c_str(), 1);
-            else
-                unsetenv(saved->first.c_str());
-        }
+        while (!variables_.empty())
+            variables_.pop_back();
     }
     ScopedEnvironment(const ScopedEnvironment&) = delete;
     ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
 
-    void set(const std::string& name, const std::string& value)
+    void set(const std::string& name, const std::optional<std::string>& value)
     {
-        const char* old = std::getenv(name.c_str());
-        saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-        setenv(name.c_str(), value.c_str(), 1);
+        variables_.push_back(std::make_unique<EnvironmentVariable>(name, value));
     }
 
 private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+    std::vector<std::unique_ptr<EnvironmentVariable>> variables_;
 };

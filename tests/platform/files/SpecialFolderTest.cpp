@@ -1,3 +1,4 @@
+#include "EnvironmentVariable.h"
 #include "TempFolder.h"
 
 #include "platform/files/SpecialFolder.h"
@@ -12,31 +13,6 @@ using namespace platform;
 
 namespace {
 
-// Sets an environment variable for one scope.
-class Environment {
-public:
-    Environment(const char* name, const std::string& value)
-        : name_(name)
-    {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~Environment()
-    {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-    Environment(const Environment&) = delete;
-    Environment& operator=(const Environment&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
 mode_t modeOf(const std::string& path)
 {
     struct stat status { };
@@ -48,7 +24,7 @@ mode_t modeOf(const std::string& path)
 TEST(SpecialFolderTest, PreferencesIsTheConfigurationHomeMadeWhenMissing)
 {
     TempFolder temp;
-    const Environment config("XDG_CONFIG_HOME", temp / "made/config");
+    const EnvironmentVariable config("XDG_CONFIG_HOME", temp / "made/config");
     const auto folder = SpecialFolder::Preferences();
     ASSERT_TRUE(folder);
     EXPECT_EQ(folder->NativePath(), temp / "made/config");
@@ -62,9 +38,9 @@ TEST(SpecialFolderTest, PreferencesIsTheConfigurationHomeMadeWhenMissing)
 TEST(SpecialFolderTest, PreferencesFallsBackToDotConfigInTheHomeFolder)
 {
     TempFolder temp;
-    const Environment home("HOME", temp.path());
+    const EnvironmentVariable home("HOME", temp.path());
     for (const char* value : { "", "relative/config" }) {
-        const Environment config("XDG_CONFIG_HOME", value);
+        const EnvironmentVariable config("XDG_CONFIG_HOME", value);
         const auto folder = SpecialFolder::Preferences();
         ASSERT_TRUE(folder) << value;
         EXPECT_EQ(folder->NativePath(), temp / ".config") << value;
@@ -76,8 +52,8 @@ TEST(SpecialFolderTest, PreferencesIsNilWhenItCannotBeHad)
 {
     TempFolder temp;
     temp.file("file");
-    const Environment config("XDG_CONFIG_HOME", temp / "file/config");
+    const EnvironmentVariable config("XDG_CONFIG_HOME", temp / "file/config");
     EXPECT_FALSE(SpecialFolder::Preferences());
-    const Environment taken("XDG_CONFIG_HOME", temp / "file");
+    const EnvironmentVariable taken("XDG_CONFIG_HOME", temp / "file");
     EXPECT_FALSE(SpecialFolder::Preferences());
 }
