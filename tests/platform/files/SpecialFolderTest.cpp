@@ -1,3 +1,4 @@
+#include "Environment.h"
 #include "TempFolder.h"
 
 #include "platform/files/SpecialFolder.h"
@@ -6,36 +7,9 @@
 
 #include <sys/stat.h>
 
-#include <cstdlib>
-
 using namespace platform;
 
 namespace {
-
-// Sets an environment variable for one scope.
-class Environment {
-public:
-    Environment(const char* name, const std::string& value)
-        : name_(name)
-    {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~Environment()
-    {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-    Environment(const Environment&) = delete;
-    Environment& operator=(const Environment&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 mode_t modeOf(const std::string& path)
 {
