@@ -5,7 +5,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
-packages=(cmake g++ make qt6-base-dev qt6-qpa-plugins libcurl4-openssl-dev libgtest-dev libgmock-dev
+packages=(cmake g++ make qt6-base-dev qt6-qpa-plugins libcurl4-openssl-dev libicu-dev libgtest-dev libgmock-dev
           libbenchmark-dev xvfb xauth xdotool attr)
 missing=()
 for package in "${packages[@]}"; do

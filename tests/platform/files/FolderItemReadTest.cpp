@@ -149,6 +149,19 @@ INSTANTIATE_TEST_SUITE_P(Locales, ListingOrderTest,
         OrderCase { "NothingSet", "", "", "", &englishOrder }),
     CaseName());
 
+TEST(FolderItemListingTest, NamesWithLongCollationKeysStillCompareToTheirLastLetter)
+{
+    // U+FDFA stands for a whole Arabic phrase: its key is many times longer than the name.
+    std::string phrase;
+    for (int i = 0; i < 20; ++i)
+        phrase += "\xef\xb7\xba";
+    TempFolder temp;
+    temp.file(phrase + "B");
+    temp.file(phrase + "a");
+    FolderItem folder(temp.path());
+    EXPECT_EQ(walk(folder), (std::vector<std::string> { phrase + "a", phrase + "B" }));
+}
+
 TEST(FolderItemListingTest, AnEntryGoneSinceTheListingComesBackAsAMissingItem)
 {
     TempFolder temp;
