@@ -1,7 +1,8 @@
-// Listing a folder in the main window against a bare opendir/readdir loop over the same folder,
-// for folders of 1,000, 10,000 and 100,000 empty files: the time per entry of both and their
-// ratio. The listing should cost a small constant factor over reading the folder, whatever its
-// size.
+// Listing a folder in the main window against GNU `ls -1` sorting the same folder, for folders of
+// 1,000 to 1,000,000 empty files, both in en_US.UTF-8: the CPU time per entry of the listing (this
+// process) and of ls (the child), and their ratio. ls compares names through strcoll at every step
+// of its sort; the listing computes one collation key per name, so it should cost at most half of
+// ls at a million entries, and its time per entry should grow no faster than log N.
 
 #include "editor/MainWindow.h"
 #include "shell/App.h"
@@ -12,27 +13,28 @@
 
 #include <benchmark/benchmark.h>
 
-#include <dirent.h>
+#include <fcntl.h>
+#include <locale.h>
+#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <map>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+extern char** environ;
+
 namespace {
 
-const std::vector<std::int64_t> sizes = { 1'000, 10'000, 100'000 };
-
-struct CloseFolder {
-    void operator()(DIR* folder) const { closedir(folder); }
-};
-using FolderHandle = std::unique_ptr<DIR, CloseFolder>;
+const std::vector<std::int64_t> sizes = { 1'000, 10'000, 100'000, 1'000'000 };
+constexpr const char* benchLocale = "en_US.UTF-8";
 
 std::string fileName(std::int64_t index)
 {
@@ -87,6 +89,9 @@ private:
 
 BenchFolders* folders = nullptr;
 
+// Why ls cannot be the baseline here, or nothing when it can.
+std::string lsUnavailable;
+
 // The time per entry, in seconds, as a counter.
 void countEntries(benchmark::State& state, std::int64_t entries)
 {
@@ -110,27 +115,48 @@ void processFolder(benchmark::State& state)
     countEntries(state, count);
 }
 
-void readFolder(benchmark::State& state)
+// The CPU time, in seconds, that `ls -1 folder` takes with its output thrown away; negative when
+// it cannot be run or fails.
+double lsCpuSeconds(const std::string& folder)
 {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    std::string program = "ls", option = "-1", path = folder;
+    char* const arguments[] = { program.data(), option.data(), path.data(), nullptr };
+    pid_t child = 0;
+    const int spawned = posix_spawnp(&child, "ls", &actions, nullptr, arguments, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return -1;
+    int status = 0;
+    rusage usage {};
+    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    const auto seconds = [](const timeval& time) { return time.tv_sec + time.tv_usec * 1e-6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+void lsSorting(benchmark::State& state)
+{
+    if (!lsUnavailable.empty()) {
+        state.SkipWithError(lsUnavailable.c_str());
+        return;
+    }
     const std::int64_t count = state.range(0);
     const std::string& path = folders->holding(count);
-    std::int64_t listed = 0;
     for (auto _ : state) {
-        const FolderHandle folder(opendir(path.c_str()));
-        listed = 0;
-        while (const dirent* entry = readdir(folder.get())) {
-            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
-                benchmark::DoNotOptimize(entry->d_name);
-                ++listed;
-            }
+        const double seconds = lsCpuSeconds(path);
+        if (seconds < 0) {
+            state.SkipWithError("ls -1 could not be run or failed");
+            break;
         }
+        state.SetIterationTime(seconds);
     }
-    if (listed != count)
-        state.SkipWithError("readdir did not see every entry");
     countEntries(state, count);
 }
 
-// The console report, keeping each run's time per entry for the final table.
+// The console report, keeping each run's best time per entry for the final table.
 class TableReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
@@ -140,8 +166,7 @@ public:
                 continue;
             const auto entries = static_cast<std::int64_t>(run.counters.at("entries").value);
             const double nanoseconds = run.counters.at("per_entry").value * 1e9;
-            auto& best
-                = (run.run_name.function_name == "processFolder" ? listing_ : reading_)[entries];
+            auto& best = (run.run_name.function_name == "processFolder" ? listing_ : ls_)[entries];
             if (best == 0 || nanoseconds < best)
                 best = nanoseconds;
         }
@@ -150,26 +175,36 @@ public:
 
     void printTable() const
     {
-        std::printf("\n%10s  %28s  %20s  %6s\n", "entries", "processFolder ns/entry",
-            "readdir ns/entry", "ratio");
+        std::printf("\nCPU time in %s\n%10s  %24s  %26s  %18s  %6s\n", benchLocale, "entries",
+            "processFolder ns/entry", "ns/entry/log2(entries)", "ls -1 ns/entry", "ratio");
         for (const auto& [entries, listing] : listing_) {
-            const auto reading = reading_.find(entries);
-            if (reading == reading_.end())
-                continue;
-            std::printf("%10lld  %28.1f  %20.1f  %6.2f\n", static_cast<long long>(entries), listing,
-                reading->second, listing / reading->second);
+            std::printf("%10lld  %24.1f  %26.2f", static_cast<long long>(entries), listing,
+                listing / std::log2(static_cast<double>(entries)));
+            if (const auto ls = ls_.find(entries); ls != ls_.end())
+                std::printf("  %18.1f  %6.2f\n", ls->second, listing / ls->second);
+            else
+                std::printf("  %18s  %6s\n", "-", "-");
         }
+        if (!lsUnavailable.empty())
+            std::printf("no ls baseline: %s\n", lsUnavailable.c_str());
     }
 
 private:
     std::map<std::int64_t, double> listing_;
-    std::map<std::int64_t, double> reading_;
+    std::map<std::int64_t, double> ls_;
 };
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // The listing follows the collation locale of the environment, and so does ls.
+    setenv("LC_ALL", benchLocale, 1);
+    if (locale_t generated = newlocale(LC_ALL_MASK, benchLocale, nullptr))
+        freelocale(generated);
+    else
+        lsUnavailable = std::string(benchLocale)
+            + " is not generated, so ls would sort bytes; scripts/setup.sh run as root makes it";
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
@@ -190,11 +225,11 @@ int main(int argc, char** argv)
     for (const std::int64_t count : sizes) {
         benchmark::RegisterBenchmark("processFolder", processFolder)
             ->Arg(count)
-            ->UseRealTime()
+            ->MeasureProcessCPUTime()
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("readdir", readFolder)
+        benchmark::RegisterBenchmark("ls -1", lsSorting)
             ->Arg(count)
-            ->UseRealTime()
+            ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     }
 

@@ -7,8 +7,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 
 # procps and dbus-bin: the relaunch scripts look for the file manager and reach the session bus;
 # dbus-daemon and python3-gi: their tests run a private bus with a fake file manager on it.
-packages=(cmake g++ make qt6-base-dev qt6-qpa-plugins libcurl4-openssl-dev libgtest-dev libgmock-dev
-          libbenchmark-dev xvfb xauth xdotool attr procps dbus-bin dbus-daemon python3-gi)
+packages=(cmake g++ make qt6-base-dev qt6-qpa-plugins libcurl4-openssl-dev libicu-dev libgtest-dev
+          libgmock-dev libbenchmark-dev xvfb xauth xdotool attr locales procps dbus-bin dbus-daemon
+          python3-gi)
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" || missing+=("$package")
@@ -18,6 +19,18 @@ if ((${#missing[@]})); then
     [ "$(id -u)" -eq 0 ] || as_root=(sudo)
     "${as_root[@]}" apt-get update
     DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y "${missing[@]}"
+fi
+
+# The listing benchmark compares with GNU ls sorting in en_US.UTF-8. Generating a locale needs root;
+# without it the benchmark's baseline skips and says why.
+if ! locale -a 2>/dev/null | grep -qix 'en_US\.utf-\?8'; then
+    if [ "$(id -u)" -eq 0 ]; then
+        sed -i 's/^# *\(en_US\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+        grep -qx 'en_US.UTF-8 UTF-8' /etc/locale.gen || echo 'en_US.UTF-8 UTF-8' >>/etc/locale.gen
+        locale-gen >/dev/null
+    else
+        echo "note: en_US.UTF-8 is not generated and this account cannot generate it" >&2
+    fi
 fi
 
 case "${1:-normal}" in

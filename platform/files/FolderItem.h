@@ -35,7 +35,8 @@ public:
     // Count and ChildAt serve one walk over a listing of the folder: Count reads the folder anew
     // unless it follows ChildAt, so a loop "i <= Count() - 1; ChildAt(i)" costs one read, and the
     // next loop sees what changed since. Every entry but "." and ".." is listed, hidden ones
-    // included, in the system's order.
+    // included, sorted by name as file managers show them: in the user's locale, letter case
+    // ignored, numbers by value, equal names by their bytes.
     std::int64_t Count();
     // The entry at `index` of the current listing (reading it when there is none); aliases are
     // resolved when asked. An index outside the listing raises OutOfBoundsException.

@@ -2,6 +2,7 @@
 
 #include "platform/errors/RuntimeException.h"
 #include "platform/files/FileSystem.h"
+#include "platform/files/NameOrder.h"
 
 #include <dirent.h>
 
@@ -10,7 +11,7 @@
 
 namespace platform {
 
-// One read of a folder: every entry's name but "." and "..", in the system's order.
+// One read of a folder: every entry's name but "." and "..", sorted by name.
 struct FolderItem::Listing {
     explicit Listing(const std::string& folder);
     std::vector<std::string> names;
@@ -32,14 +33,14 @@ FolderItem::Listing::Listing(const std::string& folder)
     for (;;) {
         errno = 0;
         const dirent* entry = readdir(entries.get());
-        if (!entry) {
-            if (errno != 0)
-                files::raise(errno, folder);
-            return;
-        }
+        if (!entry)
+            break;
         if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
             names.emplace_back(entry->d_name);
     }
+    if (errno != 0)
+        files::raise(errno, folder);
+    files::sortByName(names);
 }
 
 std::int64_t FolderItem::Count()

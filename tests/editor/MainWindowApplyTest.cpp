@@ -489,6 +489,20 @@ TEST_F(MainWindowApplyTest, NameTheSystemRefusesIsReportedAndNothingIsWritten)
     }
 }
 
+TEST_F(MainWindowApplyTest, RenamedItemMovesToItsPlaceAndTheItemNowAtItsRowIsShown)
+{
+    for (const char* name : { "a.txt", "b.txt", "c.txt" })
+        temp.file(name);
+    show("b.txt");
+    window().NameTextField().setText("Z.txt");
+
+    apply();
+
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(rows(), (std::vector<std::string> { "a.txt", "c.txt", "Z.txt" }));
+    EXPECT_EQ(window().NameTextField().Text(), "c.txt");
+}
+
 TEST_F(MainWindowApplyTest, ItemRemovedSinceDisplayIsNotWrittenAndThePositionIsShown)
 {
     temp.file("a.txt");

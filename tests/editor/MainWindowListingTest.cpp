@@ -14,19 +14,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <ctime>
 
 namespace {
 
 using MainWindowListingTest = EditorFixture;
 using Rows = std::vector<std::string>;
-
-Rows sorted(Rows rows)
-{
-    std::sort(rows.begin(), rows.end());
-    return rows;
-}
 
 // Seconds since the epoch of a date and time in the tests' time zone (UTC).
 std::time_t at(int year, int month, int day, int hour, int minute, int second)
@@ -110,7 +103,7 @@ std::string caption(const std::string& folderName)
 
 // Listing
 
-TEST_F(MainWindowListingTest, ListsEveryEntryUnsortedHiddenOnesIncluded)
+TEST_F(MainWindowListingTest, ListsEveryEntryInOrderHiddenOnesIncluded)
 {
     temp.file("b.txt");
     temp.file(".dot");
@@ -118,7 +111,7 @@ TEST_F(MainWindowListingTest, ListsEveryEntryUnsortedHiddenOnesIncluded)
     temp.folder("sub");
     listTemp();
 
-    EXPECT_EQ(sorted(rows()), (Rows { ".dot", ".hidden", "b.txt", "sub" }));
+    EXPECT_EQ(rows(), (Rows { ".dot", ".hidden", "b.txt", "sub" }));
     EXPECT_EQ(window().MainGroupBox().Caption(), caption(platform::FolderItem(temp.path()).Name()));
     EXPECT_TRUE(window().MainListBox().Enabled());
     EXPECT_FALSE(anyRowSelected(window()));
@@ -151,7 +144,7 @@ TEST_F(MainWindowListingTest, ListingAgainReplacesRowsAndEmptiesTheFields)
 
     temp.file("b.txt");
     listTemp();
-    EXPECT_EQ(sorted(rows()), (Rows { "a.txt", "b.txt" }));
+    EXPECT_EQ(rows(), (Rows { "a.txt", "b.txt" }));
     EXPECT_FALSE(anyRowSelected(window()));
     expectFieldsDisabled(window());
 }
@@ -171,7 +164,7 @@ TEST_F(MainWindowListingTest, FolderThatCannotBeListedIsReportedAndTheProgramGoe
     EXPECT_EQ(rows(), Rows {});
 
     listTemp();
-    EXPECT_EQ(sorted(rows()), (Rows { "a.txt", "not-a-folder" }));
+    EXPECT_EQ(rows(), (Rows { "a.txt", "not-a-folder" }));
 }
 
 // Selection and display
@@ -296,7 +289,7 @@ TEST_F(MainWindowListingTest, LinkListsUnderItsOwnNameAndShowsItsTarget)
     temp.file("target.txt", "12345", at(2019, 12, 31, 23, 59, 58));
     temp.symlink("alias", "target.txt");
     listTemp();
-    EXPECT_EQ(sorted(rows()), (Rows { "alias", "target.txt" }));
+    EXPECT_EQ(rows(), (Rows { "alias", "target.txt" }));
 
     selectRow("alias");
     const Shown s = shown(window());
@@ -329,7 +322,7 @@ TEST_F(MainWindowListingTest, DanglingLinkAndLinkLoopListButShowNothingNew)
     temp.symlink("loop-a", "loop-b");
     temp.symlink("loop-b", "loop-a");
     listTemp();
-    EXPECT_EQ(sorted(rows()), (Rows { "dangling", "loop-a", "loop-b", "shown.txt" }));
+    EXPECT_EQ(rows(), (Rows { "dangling", "loop-a", "loop-b", "shown.txt" }));
 
     selectRow("shown.txt");
     const Shown before = shown(window());
@@ -490,7 +483,7 @@ TEST_F(MainWindowListingTest, DropOfTwoFilesOpensTheFirst)
     dropFiles({ first, second });
 
     EXPECT_EQ(window().folder()->NativePath(), sub);
-    EXPECT_EQ(sorted(rows()), (Rows { "first.txt", "other.txt" }));
+    EXPECT_EQ(rows(), (Rows { "first.txt", "other.txt" }));
     EXPECT_TRUE(window().MainListBox().Selected(rowOf("first.txt")));
     EXPECT_EQ(window().NameTextField().Text(), "first.txt");
 }

@@ -67,6 +67,16 @@ TEST_F(OpenDocumentTest, FolderListsItsOwnItems)
     EXPECT_TRUE(selectedRows().empty());
 }
 
+TEST_F(OpenDocumentTest, FileIsSelectedAtItsPlaceInTheOrder)
+{
+    temp.folder("sub");
+    for (const char* name : { "file-10", "file-2", "File-3", "file-1" })
+        temp.file(std::string("sub/") + name);
+    open(temp / "sub/file-10");
+    EXPECT_EQ(rows(), (std::vector<std::string> { "file-1", "file-2", "File-3", "file-10" }));
+    EXPECT_EQ(selectedRows(), std::vector<std::string> { "file-10" });
+}
+
 TEST_F(OpenDocumentTest, RowMatchIgnoresLetterCase)
 {
     // A folder's own name is looked for among its items.

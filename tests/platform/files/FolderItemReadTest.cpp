@@ -1,4 +1,6 @@
+#include "EnvironmentVariable.h"
 #include "FileTestHelpers.h"
+#include "NamedCase.h"
 #include "TempFolder.h"
 
 #include "platform/errors/RuntimeException.h"
@@ -94,6 +96,70 @@ TEST(FolderItemListingTest, AWalkServesOneListingAndTheNextWalkSeesTheChanges)
     // Count without a walk in between reads again.
     temp.file("d");
     EXPECT_EQ(folder.Count(), 3);
+}
+
+namespace {
+
+// Names as an English reader expects them listed: dot-names first, numbers by value, letter case
+// ignored with capitals first between equals, an accent after the bare letter, and a name that is
+// not UTF-8 where its bad byte (read as U+FFFD) falls.
+const std::vector<std::string> englishOrder
+    = { ".profile", "9", "10", "A1", "a9", "a10", "\xc3\xa4rm", "B", "b", "Cafe", "cafe",
+          "caf\xc3\xa9", "cafz", "caf\xe9", "File-1", "file-2", "file-10", "zebra" };
+// Swedish sorts ä as a letter of its own, after z.
+const std::vector<std::string> swedishOrder
+    = { ".profile", "9", "10", "A1", "a9", "a10", "B", "b", "Cafe", "cafe", "caf\xc3\xa9", "cafz",
+          "caf\xe9", "File-1", "file-2", "file-10", "zebra", "\xc3\xa4rm" };
+
+struct OrderCase : NamedCase {
+    std::string all, collate, lang;
+    const std::vector<std::string>* expected;
+};
+
+class ListingOrderTest : public ::testing::TestWithParam<OrderCase> { };
+
+} // namespace
+
+TEST_P(ListingOrderTest, FollowsTheUsersCollationLocale)
+{
+    const OrderCase& order = GetParam();
+    const EnvironmentVariable all("LC_ALL", order.all);
+    const EnvironmentVariable collate("LC_COLLATE", order.collate);
+    const EnvironmentVariable lang("LANG", order.lang);
+    TempFolder temp;
+    // Made in byte order, which is neither the expected order nor its reverse.
+    for (const std::string& name : sorted(*order.expected))
+        temp.file(name);
+
+    FolderItem folder(temp.path());
+    EXPECT_EQ(walk(folder), *order.expected);
+    // Read again, by the same item and by another: the same order.
+    EXPECT_EQ(walk(folder), *order.expected);
+    FolderItem again(temp.path());
+    EXPECT_EQ(walk(again), *order.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, ListingOrderTest,
+    ::testing::Values(OrderCase { "English", "", "", "en_US.UTF-8", &englishOrder },
+        OrderCase { "Swedish", "", "", "sv_SE.UTF-8", &swedishOrder },
+        OrderCase { "CollateBeforeLang", "", "sv_SE.UTF-8", "en_US.UTF-8", &swedishOrder },
+        OrderCase { "AllBeforeCollate", "en_US.UTF-8", "sv_SE.UTF-8", "", &englishOrder },
+        // The C locale still ignores case and reads numbers.
+        OrderCase { "CLocale", "C", "", "sv_SE.UTF-8", &englishOrder },
+        OrderCase { "NothingSet", "", "", "", &englishOrder }),
+    CaseName());
+
+TEST(FolderItemListingTest, NamesWithLongCollationKeysStillCompareToTheirLastLetter)
+{
+    // U+FDFA stands for a whole Arabic phrase: its key is many times longer than the name.
+    std::string phrase;
+    for (int i = 0; i < 20; ++i)
+        phrase += "\xef\xb7\xba";
+    TempFolder temp;
+    temp.file(phrase + "B");
+    temp.file(phrase + "a");
+    FolderItem folder(temp.path());
+    EXPECT_EQ(walk(folder), (std::vector<std::string> { phrase + "a", phrase + "B" }));
 }
 
 TEST(FolderItemListingTest, AnEntryGoneSinceTheListingComesBackAsAMissingItem)

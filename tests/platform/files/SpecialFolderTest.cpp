@@ -7,8 +7,6 @@
 
 #include <sys/stat.h>
 
-#include <cstdlib>
-
 using namespace platform;
 
 namespace {
