@@ -1,6 +1,7 @@
 #include "shell/App.h"
 
 #include "editor/MainWindow.h"
+#include "preferences/CheckForUpdateModule.h"
 #include "preferences/PreferencesModule.h"
 #include "preferences/PreferencesWindow.h"
 
@@ -34,9 +35,11 @@ App& App::instance()
 
 void App::Event_Open()
 {
-    // An unreadable preferences file is reported like any other error, and the main window still
-    // shows: without it a user on Linux would have no window and no menu at all.
+    // An unreadable preferences file, or a check that cannot start, is reported like any other
+    // error, and the main window still shows: without it a user on Linux would have no window
+    // and no menu at all.
     platform::dispatch(PreferencesModule::loadPreferences);
+    platform::dispatch(CheckForUpdateModule::checkForUpdate);
     MainWindow::instance()->Show();
 }
 

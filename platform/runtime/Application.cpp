@@ -1,5 +1,6 @@
 #include "platform/runtime/Application.h"
 
+#include "platform/thread/Thread.h"
 #include "platform/ui/Window.h"
 
 #include <QGuiApplication>
@@ -194,7 +195,11 @@ int Application::run(const std::vector<std::string>& launchArguments)
                 dispatch([this, &path] { Event_OpenDocument(FolderItem(path)); });
         },
         Qt::QueuedConnection);
-    return QCoreApplication::exec();
+    const int exitCode = QCoreApplication::exec();
+    // A worker may still wait on the network: it is stopped, not waited out, before the objects
+    // it reads go away.
+    Thread::stopAll();
+    return exitCode;
 }
 
 void Application::reportUnhandled(const RuntimeException* error)

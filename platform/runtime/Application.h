@@ -71,7 +71,8 @@ public:
     void Quit(int exitCode);
 
     // Runs the event loop: raises Event_Open, then Event_OpenDocument once for each launch
-    // argument, then delivers events until the application has quit. Returns the exit code.
+    // argument, then delivers events until the application has quit; then stops the worker
+    // threads. Returns the exit code.
     int run(const std::vector<std::string>& launchArguments);
 
     // Handing an error to the report: Event_UnhandledException, and the framework's own report

@@ -194,6 +194,49 @@ std::string Replace(
     return result.replace(found, find.size(), replacement);
 }
 
+std::string ReplaceAll(
+    const std::string& text, const std::string& find, const std::string& replacement)
+{
+    if (find.empty())
+        return text;
+    std::string result;
+    std::size_t start = 0;
+    for (std::size_t found = text.find(find); found != std::string::npos;
+         found = text.find(find, start)) {
+        result.append(text, start, found - start).append(replacement);
+        start = found + find.size();
+    }
+    return result.append(text, start);
+}
+
+std::string Lowercase(const std::string& text)
+{
+    if (const std::optional<QString> decoded = decodedUtf8(text))
+        return decoded->toLower().toUtf8().toStdString();
+    std::string result = text;
+    for (char& c : result) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return result;
+}
+
+bool containsIgnoringCase(const std::string& text, const std::string& find)
+{
+    const std::optional<QString> wanted = decodedUtf8(find);
+    if (!wanted)
+        return text.find(find) != std::string::npos;
+    return QString::fromUtf8(text.data(), qsizetype(text.size()))
+        .contains(*wanted, Qt::CaseInsensitive);
+}
+
+std::string withoutControlCharacters(const std::string& text)
+{
+    std::string result = text;
+    std::erase_if(result, [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
+    return result;
+}
+
 std::string Trim(const std::string& text)
 {
     return std::string(trimmed(text));

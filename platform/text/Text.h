@@ -32,7 +32,22 @@ std::optional<double> CDbl(const std::string& text);
 double Val(const std::string& text);
 
 // The text with the first occurrence of `find` replaced, or unchanged without one.
-std::string Replace(const std::string& text, const std::string& find, const std::string& replacement);
+std::string Replace(
+    const std::string& text, const std::string& find, const std::string& replacement);
+
+// The text with every occurrence of `find` replaced, from left to right.
+std::string ReplaceAll(
+    const std::string& text, const std::string& find, const std::string& replacement);
+
+// The text in lower case; in a text that is not valid UTF-8 only the ASCII letters are lowered.
+std::string Lowercase(const std::string& text);
+
+// Does the text contain `find`, letter case ignored? Bytes of the text that are not valid UTF-8
+// match nothing; a `find` that is not valid UTF-8 is looked for byte for byte.
+bool containsIgnoringCase(const std::string& text, const std::string& find);
+
+// The text without its ASCII control characters (line breaks, tabs, NUL, DEL...).
+std::string withoutControlCharacters(const std::string& text);
 
 // The text without white space at both ends.
 std::string Trim(const std::string& text);

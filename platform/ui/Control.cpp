@@ -106,10 +106,7 @@ void Control::setVisible(bool visible)
 void Control::setHelpTag(const std::string& text)
 {
     requireMainThread();
-    QString tip = toQString(text);
-    tip.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    tip.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    widget_->setToolTip(tip);
+    widget_->setToolTip(toShownQString(text));
     helpTag_ = text;
 }
 

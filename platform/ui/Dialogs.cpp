@@ -36,8 +36,8 @@ void MessageBox(const std::string& text)
 Seam<void(const std::string&)>& messageBoxSeam()
 {
     static Seam<void(const std::string&)> seam([](const std::string& text) {
-        QMessageBox box(
-            QMessageBox::Information, QString(), toQString(text), QMessageBox::Ok, frontWindow());
+        QMessageBox box(QMessageBox::Information, QString(), toShownQString(text), QMessageBox::Ok,
+            frontWindow());
         box.setTextFormat(Qt::PlainText);
         box.exec();
     });

@@ -1,12 +1,15 @@
 #include "shell/App.h"
 #include "AppHarness.h"
 #include "FileTestHelpers.h"
+#include "HttpTestServer.h"
 #include "NamedCase.h"
+#include "ScopedEnvironment.h"
 #include "TempFolder.h"
 #include "editor/MainWindow.h"
 #include "preferences/PreferencesModule.h"
 
 #include "platform/errors/RuntimeException.h"
+#include "platform/thread/Thread.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QApplication>
@@ -24,6 +27,7 @@ class AppTest : public ::testing::Test {
 protected:
     ~AppTest() override
     {
+        platform::Thread::stopAll();
         for (const auto& window : platform::Window::openWindows())
             window->Close();
         QApplication::processEvents();
@@ -36,6 +40,8 @@ protected:
 
     AppHarness harness;
     App& app = harness.app;
+    // Restored once the fixture has stopped the workers that read it.
+    ScopedEnvironment environment;
 };
 
 TEST_F(AppTest, InstanceIsTheRegisteredApp)
@@ -52,6 +58,8 @@ TEST_F(AppTest, OpenLoadsThePreferencesThenShowsTheMainWindow)
 {
     std::filesystem::create_directories(std::filesystem::path(preferencesFile()).parent_path());
     std::ofstream(preferencesFile()) << "MAINWINDOWHEIGHT = 700\nCHECKFORUPDATE = True\n";
+    // The update check this starts goes nowhere.
+    environment.set("http_proxy", "http://127.0.0.1:" + std::to_string(refusingPort()));
     app.Event_Open();
     EXPECT_EQ(PreferencesModule::mainWindowHeight_, 700);
     EXPECT_TRUE(PreferencesModule::checkForUpdate_);

@@ -1,5 +1,6 @@
 // Every test program runs headless, with its settings, data and trash in a temporary folder of its
-// own, so no test touches the user's files.
+// own, so no test touches the user's files, and without the machine's proxy, so HTTP requests reach
+// the tests' own servers.
 #include <QApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -17,6 +18,9 @@ int main(int argc, char** argv)
     setenv("XDG_DATA_HOME", (home.path() + "/data").toLocal8Bit().constData(), 1);
     setenv("XDG_CACHE_HOME", (home.path() + "/cache").toLocal8Bit().constData(), 1);
     setenv("TZ", "UTC", 0);
+    for (const char* proxy : { "http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY",
+             "all_proxy", "ALL_PROXY", "no_proxy", "NO_PROXY" })
+        unsetenv(proxy);
     QApplication application(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -235,6 +235,75 @@ TEST(TextTest, ReplaceChangesOnlyTheFirstOccurrence)
         EXPECT_EQ(Replace(text, find, replacement), expected) << text;
 }
 
+TEST(TextTest, ReplaceAllChangesEveryOccurrenceOnce)
+{
+    const std::tuple<const char*, const char*, const char*, const char*> cases[] = {
+        { "My Big Tool", " ", "", "MyBigTool" },
+        { " a  b ", " ", "", "ab" },
+        { "aaa", "aa", "b", "ba" },
+        { "aaa", "a", "aa", "aaaaaa" },
+        { "abc", "", "x", "abc" },
+        { "", "a", "b", "" },
+    };
+    for (const auto& [text, find, replacement, expected] : cases)
+        EXPECT_EQ(ReplaceAll(text, find, replacement), expected) << text;
+}
+
+TEST(TextTest, LowercaseLowersLettersOfEveryScript)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        { "Attribute Editor #2", "attribute editor #2" },
+        { "ÉDITEUR ΩMEGA", "éditeur ωmega" },
+        { "", "" },
+        // Only the ASCII letters of a text that is not UTF-8; its other bytes stay.
+        { "\xff"
+          "AB\xc3",
+            "\xff"
+            "ab\xc3" },
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(Lowercase(text), expected) << text;
+}
+
+TEST(TextTest, ContainsIgnoringCaseFindsTheTextAnywhere)
+{
+    const EqualsCase cases[] = {
+        { "ATTRIBUTE EDITOR 9.2", "Attribute Editor", true },
+        { "New: attribute editor", "Attribute Editor", true },
+        { "attributeeditor 9.2", "Attribute Editor", false },
+        { "ÉDITEUR", "éditeur", true },
+        { "", "a", false },
+        { "anything", "", true },
+        // Bytes that are not UTF-8 spoil neither the text around them nor a search for them.
+        { "\xff"
+          "Attribute Editor",
+            "attribute editor", true },
+        { "x\xff"
+          "A",
+            "\xff"
+            "A",
+            true },
+        { "x\xff"
+          "A",
+            "\xff"
+            "a",
+            false },
+    };
+    for (const EqualsCase& c : cases)
+        EXPECT_EQ(containsIgnoringCase(c.a, c.b), c.expected)
+            << "\"" << c.a << "\" holding \"" << c.b << "\"";
+}
+
+TEST(TextTest, WithoutControlCharactersKeepsEveryOtherCharacter)
+{
+    EXPECT_EQ(withoutControlCharacters("Tool\r\nX-Injected: yes"), "ToolX-Injected: yes");
+    EXPECT_EQ(withoutControlCharacters(std::string("a\tb\x7f"
+                                                   "c\x01\0d",
+                  8)),
+        "abcd");
+    EXPECT_EQ(withoutControlCharacters("Éditeur #1 ~"), "Éditeur #1 ~");
+}
+
 TEST(TextTest, TrimRemovesWhiteSpaceAtBothEnds)
 {
     const std::pair<const char*, const char*> cases[] = {

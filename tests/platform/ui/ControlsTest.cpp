@@ -13,8 +13,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include <stdexcept>
@@ -454,6 +456,21 @@ TEST_F(ControlsTest, DialogsGoThroughTheirSeamsAndOnlyOnTheMainThread)
     worker.join();
     EXPECT_TRUE(refused);
     EXPECT_EQ(shown.size(), 3u);
+}
+
+TEST_F(ControlsTest, TheMessageBoxBreaksLinesAtCarriageReturns)
+{
+    QString shown;
+    QTimer reader;
+    QObject::connect(&reader, &QTimer::timeout, &reader, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            box->accept();
+        }
+    });
+    reader.start(10);
+    MessageBox("Update notification\r\rA new version\r\nDone\nEnd");
+    EXPECT_EQ(shown.toStdString(), "Update notification\n\nA new version\nDone\nEnd");
 }
 
 } // namespace

@@ -1,0 +1,203 @@
+#include "AppHarness.h"
+#include "HttpTestServer.h"
+#include "NamedCase.h"
+#include "ScopedEnvironment.h"
+#include "TempFolder.h"
+#include "editor/MainWindow.h"
+#include "preferences/CheckForUpdateModule.h"
+#include "preferences/PreferencesModule.h"
+
+#include "platform/thread/Thread.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Behaviour = HttpTestServer::Behaviour;
+
+// The notice as the application hands it to its message box.
+std::string noticeFor(const std::string& name)
+{
+    return "Update notification\r\rA new version of " + name
+        + " is available online.\rYou can download it right now from our website.";
+}
+
+// The check with the option on, its requests sent through http_proxy to the test server, the way
+// a user behind a proxy reaches the update server.
+class CheckForUpdateTest : public ::testing::Test {
+protected:
+    CheckForUpdateTest()
+    {
+        environment.set("http_proxy", server.address());
+        PreferencesModule::checkForUpdate_ = true;
+    }
+    ~CheckForUpdateTest() override
+    {
+        platform::Thread::stopAll();
+        for (const auto& window : platform::Window::openWindows())
+            window->Close();
+        QApplication::processEvents();
+    }
+
+    // Starts the check and lets the main loop run until the worker has finished or a notice has
+    // shown.
+    void runCheck()
+    {
+        CheckForUpdateModule::checkForUpdate();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [this] {
+                return !harness.messages.empty() || platform::Thread::runningThreads().empty();
+            },
+            20000));
+    }
+
+    static std::string preferencesFile()
+    {
+        return std::string(std::getenv("XDG_CONFIG_HOME")) + "/Attribute Editor";
+    }
+
+    AppHarness harness;
+    HttpTestServer server;
+    ScopedEnvironment environment;
+};
+
+struct RequestCase : NamedCase {
+    std::string bundle;
+    std::string target;
+    std::string userAgent;
+};
+
+class RequestTest : public CheckForUpdateTest,
+                    public ::testing::WithParamInterface<RequestCase> { };
+
+TEST_P(RequestTest, AsksForTheApplicationsVersionFileOnce)
+{
+    harness.bundleName = GetParam().bundle;
+    runCheck();
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].line,
+        "GET http://updates.quorvane.example/" + GetParam().target + "/version.txt HTTP/1.1");
+    EXPECT_EQ(requests[0].values("User-Agent"), std::vector<std::string> { GetParam().userAgent });
+    EXPECT_TRUE(requests[0].values("X-Injected").empty());
+    EXPECT_TRUE(harness.messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, RequestTest,
+    ::testing::Values(
+        RequestCase { "RealName", "Attribute Editor.app", "attributeeditor", "Attribute Editor" },
+        RequestCase {
+            "SpacesCapitalsAndHash", "My Big #1 Tool.app", "mybig%231tool", "My Big #1 Tool" },
+        RequestCase { "PercentAndQuestionMark", "100% Sure?.app", "100%25sure%3F", "100% Sure?" },
+        RequestCase { "NotAscii", "Éditeur Pro.app", "%C3%A9diteurpro", "Éditeur Pro" },
+        RequestCase { "LineBreaks", "Tool\r\nX-Injected: yes.app", "tool%0D%0Ax-injected%3Ayes",
+            "ToolX-Injected: yes" },
+        RequestCase { "DotDot", "...app", "%2E%2E", ".." }),
+    CaseName());
+
+struct AnswerCase : NamedCase {
+    std::string body;
+    bool notice;
+    int status = 200;
+};
+
+class AnswerTest : public CheckForUpdateTest, public ::testing::WithParamInterface<AnswerCase> { };
+
+// Version 9.1 runs.
+TEST_P(AnswerTest, ANewerVersionOfTheApplicationIsAnnounced)
+{
+    server.answer(GetParam().status, GetParam().body);
+    runCheck();
+    ASSERT_EQ(server.requests().size(), 1u);
+    if (GetParam().notice) {
+        EXPECT_EQ(harness.messages, std::vector<std::string> { noticeFor("Attribute Editor") });
+        EXPECT_EQ(harness.beeps, 1);
+    } else {
+        EXPECT_TRUE(harness.messages.empty()) << harness.messages.front();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, AnswerTest,
+    ::testing::Values(AnswerCase { "NewerMinor", "Attribute Editor 9.2", true },
+        AnswerCase { "NewerMajor", "Attribute Editor\r\n10.0\r\n", true },
+        AnswerCase { "NameInCapitals", "ATTRIBUTE EDITOR 9.2", true },
+        AnswerCase { "TwoDigitMinor", "Attribute Editor 9.10", true },
+        AnswerCase { "TwoDigitMajor", "Attribute Editor 19.1", true },
+        AnswerCase { "ErrorStatus", "Attribute Editor 9.2", true, 404 },
+        AnswerCase { "RunningVersion", "Attribute Editor 9.1", false },
+        AnswerCase { "OlderVersion", "Attribute Editor 8.5", false },
+        AnswerCase { "FixOfTheRunningVersion", "Attribute Editor 9.1.7", false },
+        AnswerCase { "NoVersion", "Attribute Editor", false },
+        AnswerCase { "NoName", "Version 9.2", false },
+        AnswerCase { "NameWithoutSpacesOnly", "attributeeditor 9.2", false },
+        AnswerCase { "Empty", "", false },
+        AnswerCase { "Huge", "Attribute Editor 9.2\n" + std::string(70000, '.'), false }),
+    CaseName());
+
+TEST_F(CheckForUpdateTest, TheNoticeNamesTheApplicationAndShowsOnceFromTheMainThread)
+{
+    harness.bundleName = "My Tool.app";
+    server.answer(200, "my tool 9.2");
+    CheckForUpdateModule::checkForUpdate();
+    // The whole life of the worker, its pause after the signal included.
+    ASSERT_TRUE(QTest::qWaitFor([] { return platform::Thread::runningThreads().empty(); }, 20000));
+    EXPECT_EQ(harness.messages, std::vector<std::string> { noticeFor("My Tool") });
+}
+
+TEST_F(CheckForUpdateTest, ARefusedConnectionShowsNothing)
+{
+    environment.set("http_proxy", "http://127.0.0.1:" + std::to_string(refusingPort()));
+    runCheck();
+    EXPECT_TRUE(platform::Thread::runningThreads().empty());
+    EXPECT_TRUE(harness.messages.empty());
+}
+
+TEST_F(CheckForUpdateTest, OpenStartsTheCheckAndTheMainWindowWorksWhileItWaits)
+{
+    std::filesystem::create_directories(std::filesystem::path(preferencesFile()).parent_path());
+    std::ofstream(preferencesFile()) << "CHECKFORUPDATE = True\n";
+    PreferencesModule::checkForUpdate_ = false;
+    server.behave(Behaviour::Silent);
+    harness.app.Event_Open();
+    ASSERT_TRUE(server.waitForRequests(1));
+
+    const auto window = MainWindow::instance();
+    EXPECT_TRUE(window->Visible());
+    TempFolder folder;
+    folder.file("item");
+    window->processFolder(platform::FolderItem(folder.path()));
+    EXPECT_EQ(window->MainListBox().RowCount(), 1);
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, &timer, [&] { ++ticks; });
+    timer.start(10);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks >= 5; }, 20000));
+
+    EXPECT_EQ(platform::Thread::runningThreads().size(), 1u);
+    platform::Thread::stopAll();
+    QApplication::processEvents();
+    EXPECT_TRUE(harness.messages.empty());
+}
+
+TEST_F(CheckForUpdateTest, OffByDefaultMakesNoConnection)
+{
+    PreferencesModule::checkForUpdate_ = true;
+    // No preferences file: the option takes its default.
+    std::filesystem::remove(preferencesFile());
+    harness.app.Event_Open();
+    EXPECT_FALSE(PreferencesModule::checkForUpdate_);
+    EXPECT_TRUE(platform::Thread::runningThreads().empty());
+    QTest::qWait(100);
+    EXPECT_TRUE(server.requests().empty());
+}
+
+} // namespace
