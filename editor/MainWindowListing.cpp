@@ -10,9 +10,7 @@
 #include "platform/text/Text.h"
 #include "platform/ui/Dialogs.h"
 
-#include <algorithm>
 #include <initializer_list>
-#include <limits>
 
 namespace {
 
@@ -60,12 +58,6 @@ void enableItemButtons(MainWindow& window, bool enabled)
              &window.ApplyPushButton(), &window.CreationDateTimeBevelButton(),
              &window.ModificationDateTimeBevelButton(), &window.DeleteBevelButton() })
         button->setEnabled(enabled);
-}
-
-// A stored position or size, as the window takes it; the store holds 64-bit values.
-int windowValue(std::int64_t stored)
-{
-    return static_cast<int>(std::min<std::int64_t>(stored, std::numeric_limits<int>::max()));
 }
 
 } // namespace
@@ -209,13 +201,13 @@ void MainWindow::Event_Open()
 
     setTitle(App::instance().getName());
     if (PreferencesModule::mainWindowLeft_ >= 0)
-        setLeft(windowValue(PreferencesModule::mainWindowLeft_));
+        setLeft(PreferencesModule::windowValue(PreferencesModule::mainWindowLeft_));
     if (PreferencesModule::mainWindowTop_ >= 0)
-        setTop(windowValue(PreferencesModule::mainWindowTop_));
+        setTop(PreferencesModule::windowValue(PreferencesModule::mainWindowTop_));
     if (PreferencesModule::mainWindowWidth_ >= 0)
-        setWidth(windowValue(PreferencesModule::mainWindowWidth_));
+        setWidth(PreferencesModule::windowValue(PreferencesModule::mainWindowWidth_));
     if (PreferencesModule::mainWindowHeight_ >= 0)
-        setHeight(windowValue(PreferencesModule::mainWindowHeight_));
+        setHeight(PreferencesModule::windowValue(PreferencesModule::mainWindowHeight_));
 }
 
 void MainWindow::Event_Moved()

@@ -7,7 +7,9 @@
 #include "platform/files/TextOutputStream.h"
 #include "platform/text/Text.h"
 
+#include <algorithm>
 #include <array>
+#include <limits>
 #include <string>
 
 namespace PreferencesModule {
@@ -51,6 +53,11 @@ std::string entry(const std::string& key, const std::string& value)
 
 } // namespace
 
+int windowValue(std::int64_t stored)
+{
+    return static_cast<int>(std::min<std::int64_t>(stored, std::numeric_limits<int>::max()));
+}
+
 void loadPreferences()
 {
     if (const auto folder = platform::SpecialFolder::Preferences())
@@ -81,9 +88,12 @@ void savePreferences()
         return;
     }
     if (resetPreferences_) {
+        // The file is the program's own: it goes at once, not to the trash. A link in its place
+        // goes itself; the file it leads to lies outside the folder and is not ours to delete.
         // A reset chosen before any file was written has nothing to delete.
-        if (file->Exists())
-            file->Remove();
+        auto entry = folder->Child(app.getName(), false);
+        if (entry->Exists())
+            entry->Delete();
         return;
     }
     // Creating raises IOException when the file cannot be made; the old file stays until the new

@@ -18,4 +18,7 @@ extern bool resetPreferences_;
 void loadPreferences();
 void savePreferences();
 
+// A stored position or size as a window takes it: the settings hold 64-bit values.
+int windowValue(std::int64_t stored);
+
 } // namespace PreferencesModule

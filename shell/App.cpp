@@ -3,6 +3,7 @@
 #include "editor/MainWindow.h"
 #include "preferences/CheckForUpdateModule.h"
 #include "preferences/PreferencesModule.h"
+#include "preferences/PreferencesWindow.h"
 
 #include "platform/text/Text.h"
 #include "platform/ui/Dialogs.h"
@@ -97,6 +98,14 @@ void App::Event_Close()
 {
     MainWindow::instance()->Close();
     PreferencesModule::savePreferences();
+}
+
+bool App::_ApplePreferences_Action()
+{
+    const auto sheet = PreferencesWindow::instance();
+    const auto main = MainWindow::instance();
+    sheet->ShowModalWithin(*main);
+    return true;
 }
 
 void App::displayMessage(const std::string& text)

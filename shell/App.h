@@ -18,6 +18,10 @@ public:
     bool Event_UnhandledException(const platform::RuntimeException* error) override;
     void Event_Close() override;
 
+    // The Preferences command: shows the preferences sheet on the main window and returns once
+    // the sheet has closed.
+    bool _ApplePreferences_Action();
+
     // Brings the application to the front, beeps and shows the text in a modal message box.
     void displayMessage(const std::string& text);
     void quitApplication();

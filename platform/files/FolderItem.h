@@ -88,6 +88,10 @@ public:
 
     // Moves the item to the user's trash; a refusal raises IOException and nothing is lost.
     void Remove();
+    // Deletes a file at once, without the trash, for the program's own files; an item that names
+    // a link deletes the link, not what it leads to. A folder is refused: IOException, as for any
+    // failure, with nothing deleted.
+    void Delete();
 
 private:
     struct Listing;

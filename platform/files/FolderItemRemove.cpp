@@ -55,4 +55,13 @@ void FolderItem::Remove()
             "\"" + path_ + "\" cannot be moved to the trash");
 }
 
+void FolderItem::Delete()
+{
+    if (missingTarget_)
+        raise(ENOENT, path_);
+    // unlink never removes a folder, whatever it holds.
+    if (::unlink(path_.c_str()) != 0)
+        raise(errno, path_);
+}
+
 } // namespace platform

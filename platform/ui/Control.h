@@ -9,6 +9,7 @@ class QWidget;
 
 namespace platform {
 
+class ControlList;
 class Window;
 
 // Window edges a control keeps its distance from when the window is resized.
@@ -53,7 +54,8 @@ public:
     void SetFocus();
     bool hasFocus() const;
 
-    // Current geometry in window coordinates, following the locks since creation.
+    // Current geometry, following the locks since creation: in window coordinates, or in its
+    // pane's for a control that a pane holds.
     Geometry geometry() const { return current_; }
 
     void setFontSize(int points);
@@ -69,12 +71,20 @@ protected:
     void attach(QWidget* widget);
     // Raised once the window has been built; controls with an Open event override it.
     virtual void raiseOpen() { }
+    // Run once the control is registered with its holder: a pane builds its own controls.
+    virtual void build() { }
+    // The controls that this control holds of its own (a pane's); they are measured from its
+    // corner. Nil for every other kind.
+    virtual const ControlList* ownControls() const { return nullptr; }
+    // Run each time the control has been placed.
+    virtual void placed() { }
     // Lives as long as the control: the context of its connections and event filters, so none of
     // them reaches the control once it is gone while its widget waits for deletion.
     QObject* context() const { return context_.get(); }
 
 private:
     friend class Window;
+    friend class ControlList;
     void relayout(int grownWidth, int grownHeight);
     void place();
 

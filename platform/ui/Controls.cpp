@@ -50,11 +50,13 @@ void setButtonCaption(QAbstractButton* button, const std::string& caption)
     button->setText(captionText(caption));
 }
 
-// Both kinds of button raise Action on a click and are pressed the same way.
-template <class Button> void connectAction(QPushButton* widget, QObject* context, Button& button)
+// Buttons and check boxes raise Action on a click, which the user makes and setting a value
+// does not.
+template <class Button>
+void connectAction(QAbstractButton* widget, QObject* context, Button& button)
 {
-    QObject::connect(
-        widget, &QPushButton::clicked, context, [&button] { raiseEvent(button.Action, button); });
+    QObject::connect(widget, &QAbstractButton::clicked, context,
+        [&button] { raiseEvent(button.Action, button); });
 }
 
 void press(QPushButton* button)
@@ -137,6 +139,7 @@ CheckBox::CheckBox(
     , box_(new QCheckBox)
 {
     attach(box_);
+    connectAction(box_, context(), *this);
 }
 
 std::string CheckBox::Caption() const
@@ -159,6 +162,11 @@ void CheckBox::setValue(bool value)
 {
     requireMainThread();
     box_->setChecked(value);
+}
+
+void CheckBox::raiseOpen()
+{
+    raiseEvent(Open, *this);
 }
 
 PushButton::PushButton(

@@ -49,6 +49,8 @@ private:
     std::string bytes_;
 };
 
+// A check box. Action: the user changed the value (a click, or the space bar); setting Value
+// raises nothing.
 class CheckBox : public Control {
 public:
     CheckBox(Window& window, std::string name, Control* parent, Geometry geometry, int locks,
@@ -58,7 +60,11 @@ public:
     bool Value() const;
     void setValue(bool value);
 
+    std::function<void(CheckBox&)> Open;
+    std::function<void(CheckBox&)> Action;
+
 private:
+    void raiseOpen() override;
     QCheckBox* box_;
 };
 

@@ -1,6 +1,5 @@
 #include "platform/ui/Window.h"
 
-#include "platform/errors/RuntimeException.h"
 #include "platform/runtime/Application.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/MainThread.h"
@@ -43,23 +42,6 @@ private:
 bool applicationAlive()
 {
     return QCoreApplication::instance() && !QCoreApplication::closingDown();
-}
-
-// The controls with this parent by tab index, each followed by its own children.
-void appendInTabOrder(const std::vector<std::unique_ptr<Control>>& controls, const Control* parent,
-    std::vector<Control*>& order)
-{
-    std::vector<Control*> children;
-    for (const auto& control : controls) {
-        if (control->parentControl() == parent)
-            children.push_back(control.get());
-    }
-    std::stable_sort(children.begin(), children.end(),
-        [](const Control* a, const Control* b) { return a->TabIndex() < b->TabIndex(); });
-    for (Control* child : children) {
-        order.push_back(child);
-        appendInTabOrder(controls, child, order);
-    }
 }
 
 } // namespace
@@ -112,8 +94,7 @@ void Window::build(std::type_index type)
     try {
         Layout();
         CreateControls();
-        for (const auto& control : controls_)
-            control->raiseOpen();
+        controls_.raiseOpen();
         applyTabOrder();
         AddMenuHandlers();
     } catch (...) {
@@ -123,30 +104,10 @@ void Window::build(std::type_index type)
     }
 }
 
-void Window::registerControl(std::unique_ptr<Control> control)
-{
-    controls_.push_back(std::move(control));
-}
-
-Control* Window::findControl(const std::string& name) const
-{
-    requireMainThread();
-    for (const auto& control : controls_) {
-        if (control->Name() == name)
-            return control.get();
-    }
-    return nullptr;
-}
-
-void Window::missingControl(const std::string& name)
-{
-    throw NilObjectException("The window has no control named " + name + " of that kind.");
-}
-
 void Window::applyTabOrder()
 {
     std::vector<Control*> order;
-    appendInTabOrder(controls_, nullptr, order);
+    controls_.appendInTabOrder(nullptr, order);
     QWidget* previous = nullptr;
     for (const Control* control : order) {
         QWidget* next = control->widget();
@@ -182,7 +143,10 @@ void Window::applyFlags()
         flags = Qt::Window | Qt::FramelessWindowHint;
         break;
     case Sheet:
-        flags = Qt::Sheet;
+        // A sheet hangs on its parent without a frame of its own: window managers ignore a request
+        // for a title bar without buttons, so it has no title bar, and no button to close, shrink
+        // or enlarge it.
+        flags = Qt::Sheet | Qt::FramelessWindowHint;
         break;
     default:
         flags
@@ -300,8 +264,7 @@ void Window::relayoutControls()
 {
     const int grownWidth = widget_->width() - designWidth_;
     const int grownHeight = widget_->height() - designHeight_;
-    for (const auto& control : controls_)
-        control->relayout(grownWidth, grownHeight);
+    controls_.relayout(grownWidth, grownHeight);
 }
 
 void Window::geometryChanged()
@@ -353,6 +316,10 @@ void Window::ShowModalWithin(Window& parent)
     // A window-modal dialog blocks its parent window only.
     widget_->setParent(parent.widget(), widget_->windowFlags());
     widget_->setWindowModality(Qt::WindowModal);
+    // Where the sheet shows unless its Open event places it: centred on the parent.
+    if (!opened_)
+        changeGeometry(parent.Left() + (parent.Width() - Width()) / 2,
+            parent.Top() + (parent.Height() - Height()) / 2, Width(), Height());
     runModal();
 }
 
@@ -432,7 +399,7 @@ bool Window::requestClose(bool appQuitting)
 
 bool Window::pressDefaultButton(bool cancel)
 {
-    for (const auto& control : controls_) {
+    for (const auto& control : controls_.all()) {
         auto* button = dynamic_cast<PushButton*>(control.get());
         if (!button || !(cancel ? button->Cancel() : button->Default()))
             continue;

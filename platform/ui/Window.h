@@ -2,6 +2,7 @@
 
 #include "platform/runtime/Seam.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/ControlList.h"
 
 #include <functional>
 #include <map>
@@ -49,6 +50,7 @@ public:
     void setMinimumSize(int width, int height);
     void setMaximumSize(int width, int height);
     void setResizeable(bool resizeable);
+    // The buttons in a document window's frame; a sheet has no frame of its own.
     void setButtons(bool close, bool maximize, bool minimize);
 
     // Content-area geometry in screen coordinates.
@@ -63,8 +65,8 @@ public:
 
     // Shows the window; the first showing raises Event_Open just before it appears.
     void Show();
-    // Shows the window modally for the whole application / as a sheet on the parent; returns when
-    // the window has closed.
+    // Shows the window modally for the whole application / as a sheet on the parent, centred on it
+    // unless its Open event places it; returns when the window has closed.
     void ShowModal();
     void ShowModalWithin(Window& parent);
     // Closes the window without asking (Event_Close is raised); it stops being the open window of
@@ -87,15 +89,8 @@ public:
 
     // The control registered under the name, as its kind; NilObjectException when there is none
     // of that kind.
-    template <class C>
-    C& control(const std::string& name) const
-    {
-        auto* found = dynamic_cast<C*>(findControl(name));
-        if (!found)
-            missingControl(name);
-        return *found;
-    }
-    const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }
+    template <class C> C& control(const std::string& name) const { return controls_.get<C>(name); }
+    const std::vector<std::unique_ptr<Control>>& controls() const { return controls_.all(); }
 
     // Events. Handlers run through the dispatcher.
     virtual void Event_Open() { }
@@ -123,13 +118,11 @@ protected:
     virtual void AddMenuHandlers() { }
 
     template <class C>
-    C& addControl(const std::string& name, Control* parent, Geometry geometry, int locks,
-        int tabIndex)
+    C& addControl(
+        const std::string& name, Control* parent, Geometry geometry, int locks, int tabIndex)
     {
-        auto control = std::unique_ptr<C>(new C(*this, name, parent, geometry, locks, tabIndex));
-        C& result = *control;
-        registerControl(std::move(control));
-        return result;
+        return controls_.add(
+            std::unique_ptr<C>(new C(*this, name, parent, geometry, locks, tabIndex)));
     }
     void setSize(int width, int height);
 
@@ -137,9 +130,6 @@ private:
     friend class WindowWidget;
     static std::shared_ptr<Window> openWindowOf(std::type_index type);
     void build(std::type_index type);
-    void registerControl(std::unique_ptr<Control> control);
-    Control* findControl(const std::string& name) const;
-    [[noreturn]] static void missingControl(const std::string& name);
     void applyTabOrder();
     void relayoutControls();
     void runModal();
@@ -165,7 +155,7 @@ private:
     Geometry seen_;
     QEventLoop* modalLoop_ = nullptr;
     std::unique_ptr<WindowWidget> widget_;
-    std::vector<std::unique_ptr<Control>> controls_;
+    ControlList controls_;
     std::map<std::string, std::function<bool()>> menuHandlers_;
 };
 

@@ -5,6 +5,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QPainter>
 
 namespace platform {
 
@@ -48,6 +49,17 @@ void WindowWidget::resizeEvent(QResizeEvent* event)
         window_->relayoutControls();
         window_->geometryChanged();
     }
+}
+
+// A sheet gets no frame from the window manager: a line of its own sets it off from its parent.
+void WindowWidget::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    if (windowType() != Qt::Sheet)
+        return;
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Dark));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 } // namespace platform

@@ -7,7 +7,7 @@ namespace platform {
 class Window;
 
 // The top-level widget of a Window: turns the user's close box, Return and Escape, and the
-// window's moves and resizes into the Window's events.
+// window's moves and resizes into the Window's events, and draws a sheet's edge.
 class WindowWidget : public QWidget {
 public:
     explicit WindowWidget(Window* window);
@@ -20,6 +20,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     Window* window_;

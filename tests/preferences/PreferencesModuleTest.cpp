@@ -163,6 +163,18 @@ TEST_F(PreferencesModuleTest, ResetDeletesTheFileInsteadOfWritingIt)
     EXPECT_TRUE(harness.messages.empty());
 }
 
+TEST_F(PreferencesModuleTest, ResetDeletesALinkInPlaceOfTheFileButNotWhatItLeadsTo)
+{
+    TempFolder elsewhere;
+    const std::string target = elsewhere.file("kept settings", nineLines);
+    std::filesystem::create_directories(preferencesFolder());
+    std::filesystem::create_symlink(target, preferencesFile());
+    Settings { .reset = true }.makeCurrent();
+    savePreferences();
+    EXPECT_TRUE(std::filesystem::is_empty(preferencesFolder()));
+    EXPECT_EQ(contentsOf(target), nineLines);
+}
+
 TEST_F(PreferencesModuleTest, ResetWithoutFileWritesNothing)
 {
     std::filesystem::create_directories(preferencesFolder());
@@ -172,16 +184,18 @@ TEST_F(PreferencesModuleTest, ResetWithoutFileWritesNothing)
     EXPECT_TRUE(harness.messages.empty());
 }
 
-TEST_F(PreferencesModuleTest, FailedSaveKeepsTheOldFile)
+TEST_F(PreferencesModuleTest, FailedSaveOrResetKeepsTheOldFile)
 {
     writePreferences(nineLines);
     // Nothing in the folder can be created, removed or renamed, even by root.
     const auto locked = files_test::immutableWhereSupported(preferencesFolder());
     if (!locked)
         GTEST_SKIP() << "the file system has no immutable attribute";
-    Settings { .left = 5 }.makeCurrent();
-    EXPECT_THROW(savePreferences(), platform::IOException);
-    EXPECT_EQ(contentsOf(preferencesFile()), nineLines);
+    for (const bool reset : { false, true }) {
+        Settings { .left = 5, .reset = reset }.makeCurrent();
+        EXPECT_THROW(savePreferences(), platform::IOException) << reset;
+        EXPECT_EQ(contentsOf(preferencesFile()), nineLines) << reset;
+    }
 }
 
 TEST_F(PreferencesModuleTest, GarbageAndHugeFilesLoad)

@@ -412,3 +412,29 @@ TEST_F(FolderItemRemoveTest, AnAliasGoesToTheTrashAndItsTargetStays)
     EXPECT_EQ(contentsOf(temp / "target folder/inside"), "kept");
     EXPECT_EQ(contentsOf(temp / "target file"), "kept too");
 }
+
+TEST_F(FolderItemRemoveTest, DeleteErasesAFileAtOnceAndALinkNotItsTarget)
+{
+    FolderItem(temp.file("own file", "settings")).Delete();
+    temp.symlink("link", temp.file("target", "kept"));
+    FolderItem(temp.path()).Child("link", false)->Delete();
+    EXPECT_EQ(entriesOf(temp.path()), Names { "target" });
+    EXPECT_EQ(contentsOf(temp / "target"), "kept");
+    EXPECT_FALSE(exists(trash("files")));
+}
+
+TEST_F(FolderItemRemoveTest, DeleteRefusesAFolderAndWhatIsNotThere)
+{
+    temp.folder("folder");
+    temp.file("folder/inside", "kept");
+    EXPECT_EQ(refusalOf([&] { FolderItem(temp / "folder").Delete(); }).ErrorNumber, EISDIR);
+    EXPECT_EQ(contentsOf(temp / "folder/inside"), "kept");
+
+    EXPECT_EQ(refusalOf([&] { FolderItem(temp / "missing").Delete(); }).ErrorNumber, ENOENT);
+    // An alias whose target is missing stands for nothing: the link itself stays.
+    temp.symlink("dangling", temp / "nowhere");
+    EXPECT_EQ(
+        refusalOf([&] { FolderItem(temp.path()).Child("dangling", true)->Delete(); }).ErrorNumber,
+        ENOENT);
+    EXPECT_TRUE(exists(temp / "dangling"));
+}

@@ -36,11 +36,13 @@ public:
     QListView* view() const { return static_cast<QListView*>(list().widget()); }
 
     std::vector<std::string> events;
+    std::vector<std::string> checks;
     std::vector<std::string> dropped;
     bool arrowTakesPress = true;
 
 protected:
     void Layout() override { setSize(400, 400); }
+    static std::string valueOf(const CheckBox& box) { return box.Value() ? "on" : "off"; }
 
     void CreateControls() override
     {
@@ -63,7 +65,10 @@ protected:
         arrow.MouseUp = [this](PopupArrow&, int, int) { events.push_back("MouseUp"); };
         addControl<Label>("Label", nullptr, { 10, 220, 100, 20 }, leftTop, 2);
         addControl<TextField>("Field", nullptr, { 120, 220, 200, 20 }, leftTop, 3);
-        addControl<CheckBox>("Check", nullptr, { 10, 250, 100, 20 }, leftTop, 4);
+        auto& check = addControl<CheckBox>("Check", nullptr, { 10, 250, 100, 20 }, leftTop, 4);
+        check.setCaption("Check");
+        check.Open = [this](CheckBox& box) { checks.push_back("Open " + valueOf(box)); };
+        check.Action = [this](CheckBox& box) { checks.push_back("Action " + valueOf(box)); };
         auto& bevel = addControl<BevelButton>("Bevel", nullptr, { 10, 280, 100, 20 }, leftTop, 5);
         bevel.Action = [this](BevelButton&) { events.push_back("Bevel"); };
         auto& push = addControl<PushButton>("Push", nullptr, { 120, 280, 100, 20 }, leftTop, 6);
@@ -184,6 +189,20 @@ TEST_F(ControlsTest, RowsAndColumnsOutsideTheListAreRefused)
 TEST_F(ControlsTest, ListOpenIsRaisedOnceBuilt)
 {
     EXPECT_EQ(form->events, (std::vector<std::string> { "Open" }));
+}
+
+TEST_F(ControlsTest, ACheckBoxOpensOnceBuiltAndActsOnlyForTheUser)
+{
+    form->Show();
+    auto& check = form->control<CheckBox>("Check");
+    check.setValue(true);
+    // On the box, not past its caption, where a click does nothing.
+    QTest::mouseClick(check.widget(), Qt::LeftButton, {}, QPoint(6, 10));
+    QTest::keyClick(check.widget(), Qt::Key_Space);
+    check.setEnabled(false);
+    QTest::mouseClick(check.widget(), Qt::LeftButton, {}, QPoint(6, 10));
+    EXPECT_TRUE(check.Value());
+    EXPECT_EQ(form->checks, (std::vector<std::string> { "Open off", "Action off", "Action on" }));
 }
 
 TEST_F(ControlsTest, DoubleClickComesAfterThePressSelectedTheRow)

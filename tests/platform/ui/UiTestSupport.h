@@ -5,8 +5,10 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QWidget>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -44,3 +46,18 @@ protected:
 
     RecordingApplication application;
 };
+
+// The named widgets that Tab reaches, in the order it reaches them, from `start` round to it.
+inline std::vector<std::string> tabOrder(
+    const std::map<QWidget*, std::string>& names, QWidget* start)
+{
+    std::vector<std::string> order;
+    QWidget* at = start;
+    do {
+        const auto named = names.find(at);
+        if (named != names.end() && (at->focusPolicy() & Qt::TabFocus))
+            order.push_back(named->second);
+        at = at->nextInFocusChain();
+    } while (at != start);
+    return order;
+}

@@ -3,6 +3,7 @@
 #include "platform/ui/Controls.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QTest>
 
@@ -252,15 +253,8 @@ TEST_F(WindowTest, TabOrderFollowsTabIndexWithGroupChildrenAfterTheirGroup)
     for (const auto& control : window->controls())
         names[control->widget()] = control->Name();
 
-    std::vector<std::string> order;
-    QWidget* start = window->control<TextField>("B").widget();
-    QWidget* at = start;
-    do {
-        if (names.count(at) && (at->focusPolicy() & Qt::TabFocus))
-            order.push_back(names[at]);
-        at = at->nextInFocusChain();
-    } while (at != start);
-    EXPECT_EQ(order, (std::vector<std::string> { "B", "D", "C", "A", "E" }));
+    EXPECT_EQ(tabOrder(names, window->control<TextField>("B").widget()),
+        (std::vector<std::string> { "B", "D", "C", "A", "E" }));
     EXPECT_EQ(window->control<BevelButton>("Bevel").widget()->focusPolicy(), Qt::NoFocus);
 }
 
@@ -390,9 +384,13 @@ TEST_F(WindowTest, ASheetIsModalOnItsParentUntilAButtonClosesIt)
 {
     const auto parent = Window::instance<LockedWindow>();
     parent->Show();
+    parent->setLeft(30);
+    parent->setTop(20);
     ModalState shown;
+    Geometry place;
     SeamOverride<void(Window&)> answer(Window::modalShown(), [&](Window& window) {
         shown = stateOf(window);
+        place = { window.Left(), window.Top(), window.Width(), window.Height() };
         // The parent takes no input meanwhile.
         clickThroughTheWindowSystem(parent->control<PushButton>("Ok"));
         QTest::keyClick(window.widget(), Qt::Key_Escape);
@@ -402,6 +400,8 @@ TEST_F(WindowTest, ASheetIsModalOnItsParentUntilAButtonClosesIt)
 
     EXPECT_EQ(sheet->answer, "No");
     EXPECT_TRUE(shown.visible);
+    // Centred on the parent, 550 x 550.
+    EXPECT_EQ(place, (Geometry { 30 + 125, 20 + 225, 300, 100 }));
     EXPECT_EQ(shown.modality, Qt::WindowModal);
     EXPECT_EQ(shown.parent, parent->widget());
     EXPECT_TRUE(shown.activeModal);
@@ -453,6 +453,15 @@ TEST_F(WindowTest, EachKindIsItsOwnSortOfWindow)
     const auto sheet = Window::instance<AnswerSheet>();
     EXPECT_EQ(sheet->widget()->windowType(), Qt::Sheet);
     EXPECT_EQ(sheet->Type(), Window::Sheet);
+    // No frame from the window manager, so no button or menu to close it with; an edge of its
+    // own instead.
+    const Qt::WindowFlags sheetFlags = sheet->widget()->windowFlags();
+    EXPECT_TRUE(sheetFlags.testFlag(Qt::FramelessWindowHint));
+    for (const auto hint : { Qt::WindowTitleHint, Qt::WindowCloseButtonHint,
+             Qt::WindowMaximizeButtonHint, Qt::WindowMinimizeButtonHint, Qt::WindowSystemMenuHint })
+        EXPECT_FALSE(sheetFlags.testFlag(hint)) << hint;
+    const QImage drawn = sheet->widget()->grab().toImage();
+    EXPECT_NE(drawn.pixel(0, 0), drawn.pixel(150, 40));
     const auto document = Window::instance<Fixed>();
     EXPECT_EQ(document->widget()->windowType(), Qt::Window);
     const Qt::WindowFlags flags = document->widget()->windowFlags();
