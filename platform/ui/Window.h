@@ -108,6 +108,12 @@ public:
         return false;
     }
     virtual void Event_Close() { }
+    // A press in the window that no control took; true when it is handled.
+    virtual bool Event_MouseDown(int x, int y)
+    {
+        (void)x, (void)y;
+        return false;
+    }
 
     QWidget* widget() const;
 

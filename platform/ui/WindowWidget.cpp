@@ -5,6 +5,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 namespace platform {
 
@@ -32,6 +33,19 @@ void WindowWidget::keyPressEvent(QKeyEvent* event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+// Presses that no control took arrive here.
+void WindowWidget::mousePressEvent(QMouseEvent* event)
+{
+    if (!window_) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    const QPoint at = event->position().toPoint();
+    bool handled = false;
+    dispatch([&] { handled = window_->Event_MouseDown(at.x(), at.y()); });
+    event->setAccepted(handled);
 }
 
 void WindowWidget::moveEvent(QMoveEvent* event)

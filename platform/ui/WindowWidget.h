@@ -6,7 +6,7 @@ namespace platform {
 
 class Window;
 
-// The top-level widget of a Window: turns the user's close box, Return and Escape, and the
+// The top-level widget of a Window: turns the user's close box, Return and Escape, presses, and the
 // window's moves and resizes into the Window's events.
 class WindowWidget : public QWidget {
 public:
@@ -18,6 +18,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
