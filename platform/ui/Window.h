@@ -15,6 +15,7 @@ class QWidget;
 
 namespace platform {
 
+class Picture;
 class WindowWidget;
 
 // A window of the program: built hidden with its settings and controls, shown by whoever asked
@@ -75,7 +76,12 @@ public:
 
     // Brings the window to the front and makes it the active window.
     void activate();
+    // From 0.0, transparent, to 1.0, opaque; a value outside that range is ignored. Only a
+    // compositing window manager shows it.
     void setOpacity(double opacity);
+    // The picture drawn behind the controls from the window's top left corner; nil for none.
+    const std::shared_ptr<Picture>& Backdrop() const { return backdrop_; }
+    void setBackdrop(std::shared_ptr<Picture> picture);
 
     // Asks the window to close as the user or a quit does: Event_CancelClose may refuse.
     // Returns true when the window closed.
@@ -170,6 +176,7 @@ private:
     bool resizeable_ = true;
     Geometry seen_;
     QEventLoop* modalLoop_ = nullptr;
+    std::shared_ptr<Picture> backdrop_;
     std::unique_ptr<WindowWidget> widget_;
     std::vector<std::unique_ptr<Control>> controls_;
     std::map<std::string, std::function<bool()>> menuHandlers_;

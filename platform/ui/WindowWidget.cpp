@@ -1,11 +1,13 @@
 #include "platform/ui/WindowWidget.h"
 
 #include "platform/runtime/Application.h"
+#include "platform/ui/Picture.h"
 #include "platform/ui/Window.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 
 namespace platform {
 
@@ -46,6 +48,13 @@ void WindowWidget::mousePressEvent(QMouseEvent* event)
     bool handled = false;
     dispatch([&] { handled = window_->Event_MouseDown(at.x(), at.y()); });
     event->setAccepted(handled);
+}
+
+void WindowWidget::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    if (window_ && window_->backdrop_)
+        QPainter(this).drawImage(0, 0, window_->backdrop_->image());
 }
 
 void WindowWidget::moveEvent(QMoveEvent* event)

@@ -7,7 +7,7 @@ namespace platform {
 class Window;
 
 // The top-level widget of a Window: turns the user's close box, Return and Escape, presses, and the
-// window's moves and resizes into the Window's events.
+// window's moves and resizes into the Window's events, and draws its backdrop.
 class WindowWidget : public QWidget {
 public:
     explicit WindowWidget(Window* window);
@@ -19,6 +19,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
