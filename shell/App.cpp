@@ -2,6 +2,7 @@
 
 #include "editor/MainWindow.h"
 #include "preferences/PreferencesModule.h"
+#include "shell/AboutWindow.h"
 
 #include "platform/text/Text.h"
 #include "platform/ui/Dialogs.h"
@@ -94,6 +95,12 @@ void App::Event_Close()
 {
     MainWindow::instance()->Close();
     PreferencesModule::savePreferences();
+}
+
+bool App::_AppleAbout_Action()
+{
+    AboutWindow::instance()->Show();
+    return true;
 }
 
 void App::displayMessage(const std::string& text)

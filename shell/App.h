@@ -18,6 +18,9 @@ public:
     bool Event_UnhandledException(const platform::RuntimeException* error) override;
     void Event_Close() override;
 
+    // The About command: shows the open About window, or a new one.
+    bool _AppleAbout_Action();
+
     // Brings the application to the front, beeps and shows the text in a modal message box.
     void displayMessage(const std::string& text);
     void quitApplication();
