@@ -4,6 +4,7 @@
 #include "preferences/CheckForUpdateModule.h"
 #include "preferences/PreferencesModule.h"
 #include "preferences/PreferencesWindow.h"
+#include "shell/AboutWindow.h"
 
 #include "platform/text/Text.h"
 #include "platform/ui/Dialogs.h"
@@ -105,6 +106,12 @@ bool App::_ApplePreferences_Action()
     const auto sheet = PreferencesWindow::instance();
     const auto main = MainWindow::instance();
     sheet->ShowModalWithin(*main);
+    return true;
+}
+
+bool App::_AppleAbout_Action()
+{
+    AboutWindow::instance()->Show();
     return true;
 }
 

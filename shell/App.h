@@ -21,6 +21,8 @@ public:
     // The Preferences command: shows the preferences sheet on the main window and returns once
     // the sheet has closed.
     bool _ApplePreferences_Action();
+    // The About command: shows the open About window, or a new one.
+    bool _AppleAbout_Action();
 
     // Brings the application to the front, beeps and shows the text in a modal message box.
     void displayMessage(const std::string& text);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <limits>
 
 namespace platform::files {
 
@@ -75,6 +76,28 @@ bool makeFolders(const std::string& path)
     return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+namespace {
+
+// Reads to the end; nil once there are more than `limit` bytes.
+std::optional<std::string> readAll(int fd, const std::string& path, std::size_t limit)
+{
+    std::string contents;
+    char buffer[16384];
+    for (;;) {
+        const ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count == 0)
+            return contents;
+        if (count > 0)
+            contents.append(buffer, static_cast<std::size_t>(count));
+        else if (errno != EINTR)
+            raise(errno, path);
+        if (contents.size() > limit)
+            return std::nullopt;
+    }
+}
+
+} // namespace
+
 std::optional<std::string> readFile(const std::string& path)
 {
     UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
@@ -83,17 +106,28 @@ std::optional<std::string> readFile(const std::string& path)
             return std::nullopt;
         raise(errno, path);
     }
-    std::string contents;
-    char buffer[16384];
-    for (;;) {
-        const ssize_t count = ::read(file.get(), buffer, sizeof buffer);
-        if (count == 0)
-            return contents;
-        if (count > 0)
-            contents.append(buffer, static_cast<std::size_t>(count));
-        else if (errno != EINTR)
-            raise(errno, path);
+    return readAll(file.get(), path, std::numeric_limits<std::size_t>::max());
+}
+
+std::optional<std::string> readRegularFile(const std::string& path, std::size_t limit)
+{
+    struct stat status { };
+    if (stat(path.c_str(), &status) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return std::nullopt;
+        raise(errno, path);
     }
+    if (!S_ISREG(status.st_mode))
+        return std::nullopt;
+    // Without blocking, in case something else took the name since.
+    UniqueFd file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file)
+        raise(errno, path);
+    if (fstat(file.get(), &status) != 0)
+        raise(errno, path);
+    if (!S_ISREG(status.st_mode))
+        return std::nullopt;
+    return readAll(file.get(), path, limit);
 }
 
 } // namespace platform::files

@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-// Helpers that the file layer's sources share; not part of the platform's interface.
+// Helpers that the platform's sources share; not part of the platform's interface.
 namespace platform::files {
 
 // An open file descriptor, closed when it goes out of scope.
@@ -60,5 +60,9 @@ bool makeFolders(const std::string& path);
 
 // The whole contents of a file; nil when it does not exist.
 std::optional<std::string> readFile(const std::string& path);
+
+// The contents of a regular file of at most `limit` bytes; nil when the path names none (missing,
+// a folder, a device, a pipe or a socket, none of which is opened) or it holds more.
+std::optional<std::string> readRegularFile(const std::string& path, std::size_t limit);
 
 } // namespace platform::files

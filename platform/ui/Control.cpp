@@ -25,6 +25,15 @@ QFont systemFont()
     return fontOfSize(QApplication::font(), 12);
 }
 
+// Turns one style of the widget's font on or off, its size and family kept.
+void restyleFont(QWidget* widget, void (QFont::*style)(bool), bool on)
+{
+    requireMainThread();
+    QFont font = widget->font();
+    (font.*style)(on);
+    widget->setFont(font);
+}
+
 } // namespace
 
 Control::Control(
@@ -131,12 +140,19 @@ void Control::setFontSize(int points)
     widget_->setFont(fontOfSize(widget_->font(), points));
 }
 
+void Control::setBold(bool bold)
+{
+    restyleFont(widget_, &QFont::setBold, bold);
+}
+
 void Control::setItalic(bool italic)
 {
-    requireMainThread();
-    QFont font = widget_->font();
-    font.setItalic(italic);
-    widget_->setFont(font);
+    restyleFont(widget_, &QFont::setItalic, italic);
+}
+
+void Control::setUnderline(bool underline)
+{
+    restyleFont(widget_, &QFont::setUnderline, underline);
 }
 
 } // namespace platform

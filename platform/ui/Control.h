@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/MouseCursor.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -59,7 +61,12 @@ public:
     Geometry geometry() const { return current_; }
 
     void setFontSize(int points);
+    void setBold(bool bold);
     void setItalic(bool italic);
+    void setUnderline(bool underline);
+
+    // The cursor shown while the mouse is over the control.
+    void setMouseCursor(Cursors cursor);
 
     // The Qt widget behind the control, for the platform and for tests' simulated input.
     QWidget* widget() const { return widget_; }

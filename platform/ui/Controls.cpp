@@ -75,6 +75,7 @@ Label::Label(
     label_->setTextFormat(Qt::PlainText);
     label_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     attach(label_);
+    watchMouse();
 }
 
 std::string Label::Text() const
@@ -103,6 +104,14 @@ void Label::setMultiline(bool multiline)
     label_->setWordWrap(multiline);
     label_->setAlignment((label_->alignment() & Qt::AlignHorizontal_Mask)
         | (multiline ? Qt::AlignTop : Qt::AlignVCenter));
+}
+
+void Label::setTextColor(std::uint32_t color)
+{
+    requireMainThread();
+    QPalette palette = label_->palette();
+    palette.setColor(QPalette::WindowText, QColor::fromRgb(color & 0xFFFFFFu));
+    label_->setPalette(palette);
 }
 
 TextField::TextField(

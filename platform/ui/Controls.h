@@ -21,6 +21,8 @@ class QListView;
 
 namespace platform {
 
+// A text. A press that MouseDown does not take (or that no handler is bound for) goes on to the
+// window.
 class Label : public Control {
 public:
     Label(Window& window, std::string name, Control* parent, Geometry geometry, int locks,
@@ -29,8 +31,17 @@ public:
     void setText(const std::string& text);
     void setTextAlignment(int alignment);
     void setMultiline(bool multiline);
+    // &h00RRGGBB.
+    void setTextColor(std::uint32_t color);
+
+    std::function<void(Label&)> Open;
+    std::function<void(Label&)> MouseEnter;
+    std::function<void(Label&)> MouseExit;
+    std::function<bool(Label&, int x, int y)> MouseDown;
 
 private:
+    void raiseOpen() override;
+    void watchMouse();
     QLabel* label_;
 };
 

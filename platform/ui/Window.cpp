@@ -380,7 +380,15 @@ void Window::activate()
 void Window::setOpacity(double opacity)
 {
     requireMainThread();
-    widget_->setWindowOpacity(opacity);
+    if (opacity >= 0.0 && opacity <= 1.0)
+        widget_->setWindowOpacity(opacity);
+}
+
+void Window::setBackdrop(std::shared_ptr<Picture> picture)
+{
+    requireMainThread();
+    backdrop_ = std::move(picture);
+    widget_->update();
 }
 
 bool Window::requestClose(bool appQuitting)

@@ -16,6 +16,7 @@ class QWidget;
 
 namespace platform {
 
+class Picture;
 class WindowWidget;
 
 // A window of the program: built hidden with its settings and controls, shown by whoever asked
@@ -77,7 +78,12 @@ public:
 
     // Brings the window to the front and makes it the active window.
     void activate();
+    // From 0.0, transparent, to 1.0, opaque; a value outside that range is ignored. Only a
+    // compositing window manager shows it.
     void setOpacity(double opacity);
+    // The picture drawn behind the controls from the window's top left corner; nil for none.
+    const std::shared_ptr<Picture>& Backdrop() const { return backdrop_; }
+    void setBackdrop(std::shared_ptr<Picture> picture);
 
     // Asks the window to close as the user or a quit does: Event_CancelClose may refuse.
     // Returns true when the window closed.
@@ -103,6 +109,12 @@ public:
         return false;
     }
     virtual void Event_Close() { }
+    // A press in the window that no control took; true when it is handled.
+    virtual bool Event_MouseDown(int x, int y)
+    {
+        (void)x, (void)y;
+        return false;
+    }
 
     QWidget* widget() const;
 
@@ -154,6 +166,7 @@ private:
     bool resizeable_ = true;
     Geometry seen_;
     QEventLoop* modalLoop_ = nullptr;
+    std::shared_ptr<Picture> backdrop_;
     std::unique_ptr<WindowWidget> widget_;
     ControlList controls_;
     std::map<std::string, std::function<bool()>> menuHandlers_;

@@ -1,10 +1,12 @@
 #include "platform/ui/WindowWidget.h"
 
 #include "platform/runtime/Application.h"
+#include "platform/ui/Picture.h"
 #include "platform/ui/Window.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace platform {
@@ -35,6 +37,19 @@ void WindowWidget::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
+// Presses that no control took arrive here.
+void WindowWidget::mousePressEvent(QMouseEvent* event)
+{
+    if (!window_) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    const QPoint at = event->position().toPoint();
+    bool handled = false;
+    dispatch([&] { handled = window_->Event_MouseDown(at.x(), at.y()); });
+    event->setAccepted(handled);
+}
+
 void WindowWidget::moveEvent(QMoveEvent* event)
 {
     QWidget::moveEvent(event);
@@ -51,13 +66,16 @@ void WindowWidget::resizeEvent(QResizeEvent* event)
     }
 }
 
-// A sheet gets no frame from the window manager: a line of its own sets it off from its parent.
+// The backdrop behind the controls; a sheet gets no frame from the window manager, so a line of
+// its own sets it off from its parent.
 void WindowWidget::paintEvent(QPaintEvent* event)
 {
     QWidget::paintEvent(event);
+    QPainter painter(this);
+    if (window_ && window_->backdrop_)
+        painter.drawImage(0, 0, window_->backdrop_->image());
     if (windowType() != Qt::Sheet)
         return;
-    QPainter painter(this);
     painter.setPen(palette().color(QPalette::Dark));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }

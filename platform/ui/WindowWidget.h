@@ -6,8 +6,8 @@ namespace platform {
 
 class Window;
 
-// The top-level widget of a Window: turns the user's close box, Return and Escape, and the
-// window's moves and resizes into the Window's events, and draws a sheet's edge.
+// The top-level widget of a Window: turns the user's close box, Return and Escape, presses, and the
+// window's moves and resizes into the Window's events, and draws its backdrop and a sheet's edge.
 class WindowWidget : public QWidget {
 public:
     explicit WindowWidget(Window* window);
@@ -18,9 +18,10 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     Window* window_;
