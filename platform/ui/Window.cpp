@@ -82,9 +82,11 @@ Window::~Window()
         (void)widget_.release();
         return;
     }
-    // A sheet still shown on this window must not go down with its widget.
-    for (auto* child : widget_->findChildren<WindowWidget*>(Qt::FindDirectChildrenOnly))
-        child->setParent(nullptr, child->windowFlags());
+    // A sheet still shown on this window must not go down with its widget; the controls must.
+    for (auto* child : widget_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->isWindow())
+            child->setParent(nullptr, child->windowFlags());
+    }
     widget_.release()->deleteLater();
 }
 

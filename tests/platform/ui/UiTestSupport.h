@@ -1,10 +1,11 @@
 #pragma once
 
+#include "DeferredDeletions.h"
+
 #include "platform/runtime/Application.h"
 #include "platform/ui/Window.h"
 
 #include <QCoreApplication>
-#include <QEvent>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -39,7 +40,7 @@ protected:
     static void settle()
     {
         QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        runDeferredDeletions();
     }
 
     RecordingApplication application;
