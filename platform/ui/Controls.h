@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -29,6 +30,9 @@ public:
     void setText(const std::string& text);
     void setTextAlignment(int alignment);
     void setMultiline(bool multiline);
+    // Makes the text the name that screen readers say for the control (a field the label stands
+    // beside); the text still shows as given.
+    void names(Control& control);
 
 private:
     QLabel* label_;
@@ -107,9 +111,13 @@ public:
         int tabIndex);
     std::string Caption() const;
     void setCaption(const std::string& caption);
+    // Makes the caption, this one and each later one, the name that screen readers say for the
+    // control (a list in the group that no label stands beside).
+    void names(Control& control);
 
 private:
     QGroupBox* box_;
+    std::vector<Control*> named_;
 };
 
 // What a drop brings: the first file reference of the drag, when there is one.

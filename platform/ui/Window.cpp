@@ -2,6 +2,7 @@
 
 #include "platform/errors/RuntimeException.h"
 #include "platform/runtime/Application.h"
+#include "platform/ui/AccessibleNames.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/MainThread.h"
 #include "platform/ui/QtText.h"
@@ -116,6 +117,7 @@ void Window::build(std::type_index type)
         CreateControls();
         for (const auto& control : controls_)
             control->raiseOpen();
+        nameControlsForScreenReaders(controls_);
         applyTabOrder();
         AddMenuHandlers();
     } catch (...) {
