@@ -6,7 +6,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 packages=(cmake g++ make qt6-base-dev qt6-qpa-plugins libcurl4-openssl-dev libgtest-dev libgmock-dev
-          libbenchmark-dev xvfb xauth xdotool attr)
+          libbenchmark-dev xvfb xauth xdotool attr
+          at-spi2-core dbus-daemon python3-pyatspi)
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" || missing+=("$package")
