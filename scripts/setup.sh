@@ -6,10 +6,11 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 # procps and dbus-bin: the relaunch scripts look for the file manager and reach the session bus;
-# dbus-daemon and python3-gi: their tests run a private bus with a fake file manager on it.
+# dbus-daemon, python3-gi, at-spi2-core and python3-pyatspi: tests run a private bus with a fake
+# file manager on it, and drive the real window through the accessibility bus.
 packages=(cmake g++ make qt6-base-dev qt6-qpa-plugins libcurl4-openssl-dev libicu-dev libgtest-dev
           libgmock-dev libbenchmark-dev xvfb xauth xdotool attr locales procps dbus-bin dbus-daemon
-          python3-gi)
+          python3-gi at-spi2-core python3-pyatspi)
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" || missing+=("$package")

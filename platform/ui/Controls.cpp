@@ -78,16 +78,25 @@ Label::Label(
     watchMouse();
 }
 
+// A label that names a control reads an ampersand as a mnemonic marker: its text is kept as a
+// caption, so it shows as given.
 std::string Label::Text() const
 {
     requireMainThread();
-    return toBytes(label_->text());
+    return label_->buddy() ? captionOf(label_->text()) : toBytes(label_->text());
 }
 
 void Label::setText(const std::string& text)
 {
     requireMainThread();
-    label_->setText(toQString(text));
+    label_->setText(label_->buddy() ? captionText(text) : toQString(text));
+}
+
+void Label::names(Control& control)
+{
+    const std::string text = Text();
+    label_->setBuddy(control.widget());
+    setText(text);
 }
 
 void Label::setTextAlignment(int alignment)
@@ -252,6 +261,15 @@ void GroupBox::setCaption(const std::string& caption)
 {
     requireMainThread();
     box_->setTitle(captionText(caption));
+    for (Control* control : named_)
+        control->widget()->setAccessibleName(toQString(caption));
+}
+
+void GroupBox::names(Control& control)
+{
+    requireMainThread();
+    named_.push_back(&control);
+    control.widget()->setAccessibleName(toQString(Caption()));
 }
 
 FolderItem DragItem::folderItem() const

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -38,6 +39,9 @@ public:
     std::function<void(Label&)> MouseEnter;
     std::function<void(Label&)> MouseExit;
     std::function<bool(Label&, int x, int y)> MouseDown;
+    // Makes the text the name that screen readers say for the control (a field the label stands
+    // beside); the text still shows as given.
+    void names(Control& control);
 
 private:
     void raiseOpen() override;
@@ -124,9 +128,13 @@ public:
         int tabIndex);
     std::string Caption() const;
     void setCaption(const std::string& caption);
+    // Makes the caption, this one and each later one, the name that screen readers say for the
+    // control (a list in the group that no label stands beside).
+    void names(Control& control);
 
 private:
     QGroupBox* box_;
+    std::vector<Control*> named_;
 };
 
 // What a drop brings: the first file reference of the drag, when there is one.

@@ -1,6 +1,7 @@
 #include "platform/ui/Window.h"
 
 #include "platform/runtime/Application.h"
+#include "platform/ui/AccessibleNames.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/MainThread.h"
 #include "platform/ui/QtText.h"
@@ -64,9 +65,11 @@ Window::~Window()
         (void)widget_.release();
         return;
     }
-    // A sheet still shown on this window must not go down with its widget.
-    for (auto* child : widget_->findChildren<WindowWidget*>(Qt::FindDirectChildrenOnly))
-        child->setParent(nullptr, child->windowFlags());
+    // A sheet still shown on this window must not go down with its widget; the controls must.
+    for (auto* child : widget_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->isWindow())
+            child->setParent(nullptr, child->windowFlags());
+    }
     widget_.release()->deleteLater();
 }
 
@@ -95,6 +98,7 @@ void Window::build(std::type_index type)
         Layout();
         CreateControls();
         controls_.raiseOpen();
+        nameControlsForScreenReaders(controls_.all());
         applyTabOrder();
         AddMenuHandlers();
     } catch (...) {

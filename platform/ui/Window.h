@@ -31,7 +31,7 @@ public:
     Window& operator=(const Window&) = delete;
 
     // The open window of class W, or a new one, built (Layout, CreateControls, the controls' Open
-    // events, AddMenuHandlers) and hidden.
+    // events, the fields and lists named for screen readers, AddMenuHandlers) and hidden.
     template <class W>
     static std::shared_ptr<W> instance()
     {

@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "SpokenName.h"
 
 #include "platform/text/DateTime.h"
 
@@ -214,6 +215,30 @@ TEST_F(MainWindowLayoutTest, ListHelpTagShowsTwoLines)
         QRegularExpression("\n|<br\\s*/?>"), Qt::SkipEmptyParts);
     EXPECT_EQ(lines,
         QStringList({ "Drop a file or a folder here", "Select an item to modify its properties" }));
+}
+
+TEST_F(MainWindowLayoutTest, ScreenReadersNameEachFieldByItsLabelAndTheListByItsCaption)
+{
+    const MainWindow& w = window();
+    const std::pair<const platform::Control*, const char*> expected[] = {
+        { &w.NameTextField(), "Name:" },
+        { &w.CreationDateTextField(), "Creation date:" },
+        { &w.CreationTimeTextField(), "Creation time:" },
+        { &w.ModificationDateTextField(), "Modification date:" },
+        { &w.ModificationTimeTextField(), "Modification time:" },
+        { &w.SizeTextField(), "Size:" },
+        { &w.MainListBox(), "Drop a file or a folder here" },
+        { &w.ApplyPushButton(), "Apply modifications" },
+        { &w.DeleteBevelButton(), "Delete the file" },
+    };
+    for (const auto& [control, name] : expected) {
+        SCOPED_TRACE(control->Name());
+        EXPECT_EQ(spokenName(*control), name);
+    }
+    temp.file("a.txt");
+    listTemp();
+    EXPECT_EQ(spokenName(window().MainListBox()),
+        "Files contained in \"" + platform::FolderItem(temp.path()).Name() + "\"");
 }
 
 TEST_F(MainWindowLayoutTest, ReturnPressesApplyOnlyWhileItIsEnabled)

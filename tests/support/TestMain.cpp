@@ -1,11 +1,30 @@
 // Every test program runs headless, with its settings, data and trash in a temporary folder of its
 // own, so no test touches the user's files, and without the machine's proxy, so HTTP requests reach
 // the tests' own servers.
+#include "DeferredDeletions.h"
+
+#include "platform/ui/Window.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+
+namespace {
+
+// After each test, once its fixture is gone: the windows it left open are closed and everything
+// closed is deleted while the application still exists, so the leak check sees only real leaks.
+class DeleteClosedWindows : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        for (const auto& window : platform::Window::openWindows())
+            window->Close();
+        runDeferredDeletions();
+    }
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -22,5 +41,6 @@ int main(int argc, char** argv)
              "all_proxy", "ALL_PROXY", "no_proxy", "NO_PROXY" })
         unsetenv(proxy);
     QApplication application(argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new DeleteClosedWindows);
     return RUN_ALL_TESTS();
 }

@@ -1,63 +1,38 @@
 #!/usr/bin/env bash
-# Runs the built application on a real X server with a folder to open: its window must appear
-# under its name, SIGTERM must quit it with status 0, and its preferences file must then hold the
-# nine lines.
+# Runs the built application on a real X server (Xvfb) with a private session bus and the
+# accessibility bus, and uses it through that bus as a screen reader user would
+# (real_window_test.py); then its preferences file must hold the nine lines.
 #   RealWindowTest.sh EXECUTABLE
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
 
-# Inside xvfb-run: the signal goes to the application itself, not to xvfb-run.
+# Inside xvfb-run and dbus-run-session: the accessibility bus for this session only.
 if [ "${1:-}" = --inside ]; then
-    executable=$2
-    folder=$3
-    "$executable" "$folder" &
-    pid=$!
-    shown=
-    for _ in $(seq 100); do
-        if xdotool search --name '^Attribute Editor$' >/dev/null 2>&1; then
-            shown=1
-            break
-        fi
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.2
-    done
-    if [ -z "$shown" ]; then
-        if kill -0 "$pid" 2>/dev/null; then
-            echo "FAIL: no window named \"Attribute Editor\" within 20 s" >&2
-            kill -KILL "$pid"
-        else
-            echo "FAIL: the application ended before its window appeared" >&2
-        fi
-        wait "$pid" || true
-        exit 1
-    fi
-    kill -TERM "$pid"
-    for _ in $(seq 100); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if kill -0 "$pid" 2>/dev/null; then
-        echo "FAIL: still running 10 s after SIGTERM" >&2
-        kill -KILL "$pid"
-    fi
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >&2 &
+    launcher=$!
     status=0
-    wait "$pid" || status=$?
-    if [ "$status" -ne 0 ]; then
-        echo "FAIL: exit status $status after SIGTERM" >&2
-        exit 1
-    fi
-    exit 0
+    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 /usr/bin/python3 "$here/real_window_test.py" "${@:2}" \
+        || status=$?
+    kill -TERM "$launcher" 2>/dev/null || true
+    wait "$launcher" || true
+    exit "$status"
 fi
 
 executable=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -m 700 "$work/config" "$work/data" "$work/runtime" "$work/opened"
-touch "$work/opened/item"
+mkdir -m 700 "$work/config" "$work/data" "$work/cache" "$work/runtime" "$work/opened"
 
 unset QT_QPA_PLATFORM
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" \
     XDG_RUNTIME_DIR="$work/runtime"
-xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --inside "$executable" "$work/opened"
+# The buses' own chatter goes to a log, shown when the run fails. Runs that start looking for a
+# free display at the same number can race for it: each starts at a number of its own.
+if ! xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1280x1024x24" dbus-run-session -- \
+    bash "$0" --inside "$executable" "$work/opened" 2>"$work/log"; then
+    cat "$work/log" >&2
+    exit 1
+fi
 
 preferences="$XDG_CONFIG_HOME/Attribute Editor"
 if [ ! -f "$preferences" ]; then
@@ -87,4 +62,4 @@ for i in "${!expected[@]}"; do
         exit 1
     fi
 done
-echo "real window: shown, quit with status 0, nine preferences lines"
+echo "real window: used through the accessibility bus, quit with status 0, nine preferences lines"

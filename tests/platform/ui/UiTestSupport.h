@@ -1,10 +1,11 @@
 #pragma once
 
+#include "DeferredDeletions.h"
+
 #include "platform/runtime/Application.h"
 #include "platform/ui/Window.h"
 
 #include <QCoreApplication>
-#include <QEvent>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -41,7 +42,7 @@ protected:
     static void settle()
     {
         QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        runDeferredDeletions();
     }
 
     RecordingApplication application;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 
 #include <map>
@@ -137,11 +138,16 @@ TEST_F(WindowTest, OneOpenWindowPerClassAndANewOneAfterClose)
     EXPECT_TRUE(second->isOpen());
     EXPECT_EQ(second->control<TextField>("Field").Text(), "");
 
-    // The registry lets go of a closed window once the event loop has run.
+    // The registry lets go of a closed window once the event loop has run, and its controls go
+    // with it, those inside a group too.
     std::weak_ptr<LockedWindow> closed = first;
+    const QPointer<QWidget> button = first->control<PushButton>("Ok").widget();
+    const QPointer<QWidget> field = first->control<TextField>("Field").widget();
     first.reset();
     settle();
     EXPECT_TRUE(closed.expired());
+    EXPECT_TRUE(button.isNull());
+    EXPECT_TRUE(field.isNull());
 }
 
 TEST_F(WindowTest, BuildsTheControlsAndBindsTheMenuHandlers)

@@ -1,0 +1,6 @@
+#pragma once
+
+// Deletes every object waiting for the event loop to delete it, closed windows among them, and
+// the ones whose deletion those post in turn: a test runs no loop at its end, and what is still
+// waiting when the application object goes is never deleted.
+void runDeferredDeletions();

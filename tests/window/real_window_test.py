@@ -1,0 +1,152 @@
+"""The built application in a real X server, used through the accessibility bus as a screen reader
+user would: one scenario per function, each given the session (the running application, the
+folder it lists, the user's trash).
+
+    real_window_test.py EXECUTABLE FOLDER
+
+Makes the items of FOLDER, starts the application on it, runs the scenarios in order, then quits
+the application with SIGTERM and expects status 0. The trash is the one under XDG_DATA_HOME."""
+
+import os
+import signal
+import subprocess
+import sys
+from dataclasses import dataclass
+from datetime import datetime, timezone
+
+import screen_reader as reader
+from screen_reader import Failure, click, find, find_all, text_of, type_into, wait_for
+
+APPLICATION = "attribute-editor"
+# The application runs in UTC, so the dates it shows are these.
+ITEM_MODIFIED = datetime(2001, 2, 3, 4, 5, 6, tzinfo=timezone.utc)
+NEW_MODIFICATION_DATE = "24/12/2019"
+FIELD_LABELS = ["Name:", "Creation date:", "Creation time:", "Modification date:",
+                "Modification time:", "Size:"]
+
+
+@dataclass
+class Session:
+    app: object
+    folder: str
+    trash: str
+
+
+def make_items(folder):
+    """Makes "item" (5 bytes, modified at ITEM_MODIFIED) and "doomed" (empty)."""
+    item = os.path.join(folder, "item")
+    with open(item, "w") as file:
+        file.write("hello")
+    os.utime(item, (ITEM_MODIFIED.timestamp(), ITEM_MODIFIED.timestamp()))
+    open(os.path.join(folder, "doomed"), "w").close()
+
+
+def select_row(app, name):
+    """Clicks the list's row of that name, unless it is selected already (a second click there
+    would make a double-click), and waits for its attributes."""
+    row = find(app, "list item", name)
+    if not reader.is_selected(row):
+        click(row)
+    reader.wait_for_text(find(app, "text", "Name:"), name)
+
+
+def every_field_list_and_button_has_its_name(session):
+    app = session.app
+    caption = f'Files contained in "{os.path.basename(session.folder)}"'
+    rows = [row.name for row in find_all(find(app, "list", caption), "list item")]
+    if sorted(rows) != ["doomed", "item"]:
+        raise Failure(f"the list's rows are {rows}")
+    fields = sorted(reader.names_of(app, "text"))
+    if fields != sorted(FIELD_LABELS):
+        raise Failure(f"the text fields are named {fields}, not by their labels")
+    for caption in ["Apply modifications", "Delete the file", "Relaunch the Finder"]:
+        find(app, "push button", caption)
+    if len(find_all(app, "push button", "Set to now")) != 2:
+        raise Failure('not two "Set to now" buttons')
+
+
+def selecting_a_row_shows_its_attributes(session):
+    app = session.app
+    select_row(app, "item")
+    expected = {
+        "Modification date:": ITEM_MODIFIED.strftime("%d/%m/%Y"),
+        "Modification time:": ITEM_MODIFIED.strftime("%H:%M:%S"),
+        "Size:": "5",
+    }
+    for label, value in expected.items():
+        shown = text_of(find(app, "text", label))
+        if shown != value:
+            raise Failure(f'"{label}" shows "{shown}", expected "{value}"')
+
+
+def apply_renames_and_dates_the_file(session):
+    app = session.app
+    select_row(app, "item")
+    type_into(find(app, "text", "Name:"), "renamed")
+    type_into(find(app, "text", "Modification date:"), NEW_MODIFICATION_DATE)
+    click(find(app, "push button", "Apply modifications"))
+    renamed = os.path.join(session.folder, "renamed")
+    wait_for(lambda: os.path.exists(renamed), '"item" renamed on disk')
+    modified = datetime.fromtimestamp(os.stat(renamed).st_mtime, timezone.utc)
+    if modified != ITEM_MODIFIED.replace(year=2019, month=12, day=24):
+        raise Failure(f"the renamed file was modified at {modified}")
+    if os.path.exists(os.path.join(session.folder, "item")):
+        raise Failure('"item" is still there')
+
+
+def delete_asks_on_a_sheet_then_trashes(session):
+    app = session.app
+    select_row(app, "doomed")
+    click(find(app, "push button", "Delete the file"))
+    find(app, "label", "Warning, do you confirm you want to deleted this file?")
+    find(app, "push button", "No (Cancel)")
+    click(find(app, "push button", "Yes (Delete)"))
+    wait_for(lambda: os.path.exists(os.path.join(session.trash, "files", "doomed")),
+             '"doomed" in the trash')
+    if os.path.exists(os.path.join(session.folder, "doomed")):
+        raise Failure('"doomed" is still in the folder')
+
+
+SCENARIOS = [
+    every_field_list_and_button_has_its_name,
+    selecting_a_row_shows_its_attributes,
+    apply_renames_and_dates_the_file,
+    delete_asks_on_a_sheet_then_trashes,
+]
+
+
+def quit_with_sigterm(process):
+    process.send_signal(signal.SIGTERM)
+    try:
+        status = process.wait(timeout=reader.TIMEOUT)
+    except subprocess.TimeoutExpired:
+        raise Failure(f"still running {reader.TIMEOUT:.0f} s after SIGTERM")
+    if status != 0:
+        raise Failure(f"exit status {status} after SIGTERM")
+
+
+def main(executable, folder):
+    make_items(folder)
+    process = subprocess.Popen([executable, folder], env=dict(os.environ, TZ="UTC"))
+    try:
+        session = Session(reader.application(APPLICATION), folder,
+                          os.path.join(os.environ["XDG_DATA_HOME"], "Trash"))
+        for scenario in SCENARIOS:
+            scenario(session)
+            print(f"ok: {scenario.__name__}")
+        quit_with_sigterm(process)
+    except Failure as failure:
+        ended = process.poll()
+        print(f"FAIL: {failure}", file=sys.stderr)
+        if ended is not None:
+            print(f"FAIL: the application had ended with status {ended}", file=sys.stderr)
+        return 1
+    finally:
+        if process.poll() is None:
+            process.kill()
+            process.wait()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(*sys.argv[1:]))
