@@ -26,10 +26,21 @@ mkdir -m 700 "$work/config" "$work/data" "$work/cache" "$work/runtime" "$work/op
 unset QT_QPA_PLATFORM
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" \
     XDG_RUNTIME_DIR="$work/runtime"
-# The buses' own chatter goes to a log, shown when the run fails. Runs that start looking for a
-# free display at the same number can race for it: each starts at a number of its own.
-if ! xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1280x1024x24" dbus-run-session -- \
-    bash "$0" --inside "$executable" "$work/opened" 2>"$work/log"; then
+# Xvfb picks a free display itself and names it on a pipe: runs at the same time never race for
+# one. The buses' own chatter goes to a log, shown when the run fails.
+exec {display_pipe}<> <(:)
+Xvfb -displayfd "$display_pipe" -screen 0 1280x1024x24 -nolisten tcp 2>"$work/xvfb.log" &
+xvfb=$!
+trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
+display=
+read -r -t 30 -u "$display_pipe" display || true
+if [ -z "$display" ]; then
+    echo "FAIL: Xvfb did not start" >&2
+    cat "$work/xvfb.log" >&2
+    exit 1
+fi
+export DISPLAY=":$display"
+if ! dbus-run-session -- bash "$0" --inside "$executable" "$work/opened" 2>"$work/log"; then
     cat "$work/log" >&2
     exit 1
 fi
