@@ -6,16 +6,24 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 packages=(cmake g++ make qt6-base-dev qt6-qpa-plugins libcurl4-openssl-dev libgtest-dev libgmock-dev
-          libbenchmark-dev xvfb xauth xdotool attr)
+          libbenchmark-dev xvfb xauth xdotool attr locales acl)
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" || missing+=("$package")
 done
+install_missing() {
+    "$@" apt-get update && "$@" env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
+}
 if ((${#missing[@]})); then
-    as_root=()
-    [ "$(id -u)" -eq 0 ] || as_root=(sudo)
-    "${as_root[@]}" apt-get update
-    DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y "${missing[@]}"
+    if [ "$(id -u)" -eq 0 ]; then
+        install_missing
+    # Debian sets up no sudo when a root password was given: then only root can install.
+    elif ! command -v sudo >/dev/null || ! install_missing sudo; then
+        echo "Missing Debian packages: ${missing[*]}" >&2
+        echo "Install them as root (su - asks for its password), then run $0 again:" >&2
+        echo "    apt-get update && apt-get install -y ${missing[*]}" >&2
+        exit 1
+    fi
 fi
 
 case "${1:-normal}" in
