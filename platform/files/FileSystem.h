@@ -40,15 +40,16 @@ private:
 // Raises IOException for errno `code` about `path`.
 [[noreturn]] void raise(int code, const std::string& path);
 
-// The error for something the system refused this account, which root is never refused: what
-// failed, what the account may not do, then the system's text, as in "\"/a/b\" cannot be renamed:
-// this account may not change the items of \"/a\" (Permission denied)."
+// The error for something the system refused this account for want of a permission or privilege
+// that root has: what failed, what the account may not do, then the system's text, as in
+// "\"/a/b\" cannot be renamed: this account may not change the items of \"/a\" (Permission
+// denied)."
 IOException refusal(
     int code, const std::string& path, const std::string& failed, const std::string& reason);
 
 // Raises the error for `path` that could not be `failed` ("renamed", "written") inside `folder`:
 // when the folder refuses this account changes to its items the message says so, otherwise it
-// gives the system's text.
+// says what failed with the system's text.
 [[noreturn]] void raiseInFolder(
     int code, const std::string& path, const std::string& failed, const std::string& folder);
 
