@@ -56,6 +56,8 @@ void MainWindow::applyProperties(std::optional<platform::FolderItem> item)
             CreationDateTextField().Text(), CreationTimeTextField().Text());
         const platform::DateTime modification = AttributeTexts::readDateTime(
             ModificationDateTextField().Text(), ModificationTimeTextField().Text());
+        // The lock is written last, but one this account may not set is refused before the first.
+        item->checkLock(LockedCheckBox().Value());
         platform::Permissions permissions(item->PermissionsMode());
 
         // A locked (immutable) item takes no rename, date, mode or attribute change, so it is

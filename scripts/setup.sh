@@ -7,19 +7,28 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 
 # procps and dbus-bin: the relaunch scripts look for the file manager and reach the session bus;
 # dbus-daemon, python3-gi, at-spi2-core and python3-pyatspi: tests run a private bus with a fake
-# file manager on it, and drive the real window through the accessibility bus.
+# file manager on it, and drive the real window through the accessibility bus; acl: the second
+# test run lets its unprivileged account reach the checkout.
 packages=(cmake g++ make qt6-base-dev qt6-qpa-plugins libcurl4-openssl-dev libicu-dev libgtest-dev
           libgmock-dev libbenchmark-dev xvfb xauth xdotool attr locales procps dbus-bin dbus-daemon
-          python3-gi at-spi2-core python3-pyatspi)
+          python3-gi at-spi2-core python3-pyatspi acl)
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" || missing+=("$package")
 done
+install_missing() {
+    "$@" apt-get update && "$@" env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
+}
 if ((${#missing[@]})); then
-    as_root=()
-    [ "$(id -u)" -eq 0 ] || as_root=(sudo)
-    "${as_root[@]}" apt-get update
-    DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y "${missing[@]}"
+    if [ "$(id -u)" -eq 0 ]; then
+        install_missing
+    # Debian sets up no sudo when a root password was given: then only root can install.
+    elif ! command -v sudo >/dev/null || ! install_missing sudo; then
+        echo "Missing Debian packages: ${missing[*]}" >&2
+        echo "Install them as root (su - asks for its password), then run $0 again:" >&2
+        echo "    apt-get update && apt-get install -y ${missing[*]}" >&2
+        exit 1
+    fi
 fi
 
 # The listing benchmark compares with GNU ls sorting in en_US.UTF-8. Generating a locale needs root;

@@ -50,11 +50,16 @@ RuntimeException::RuntimeException(std::string message, std::int64_t errorNumber
 {
 }
 
-IOException systemError(int code, const std::string& context)
+std::string systemText(int code)
 {
     // strerror's buffer may be shared between threads; the description table is not.
     const char* description = strerrordesc_np(code);
-    const std::string text = description ? description : "Unknown error " + std::to_string(code);
+    return description ? description : "Unknown error " + std::to_string(code);
+}
+
+IOException systemError(int code, const std::string& context)
+{
+    const std::string text = systemText(code);
     return IOException(context.empty() ? text : context + ": " + text, code);
 }
 

@@ -39,6 +39,9 @@ PLATFORM_DECLARE_EXCEPTION(ThreadAccessingUIException)
 
 #undef PLATFORM_DECLARE_EXCEPTION
 
+// The system's text for the errno value `code` ("Permission denied").
+std::string systemText(int code);
+
 // An IOException for the errno value `code`, its message the system's text for it, prefixed by
 // `context` (for example the path) when that is not empty.
 IOException systemError(int code, const std::string& context = {});

@@ -16,6 +16,23 @@ void raise(int code, const std::string& path)
     throw systemError(code, path);
 }
 
+IOException refusal(
+    int code, const std::string& path, const std::string& failed, const std::string& reason)
+{
+    return IOException(
+        "\"" + path + "\" cannot be " + failed + ": " + reason + " (" + systemText(code) + ").",
+        code);
+}
+
+void raiseInFolder(
+    int code, const std::string& path, const std::string& failed, const std::string& folder)
+{
+    if (code == EACCES)
+        throw refusal(
+            code, path, failed, "this account may not change the items of \"" + folder + "\"");
+    raise(code, "\"" + path + "\" cannot be " + failed);
+}
+
 std::string joinPath(const std::string& folder, const std::string& name)
 {
     return folder.ends_with('/') ? folder + name : folder + "/" + name;
@@ -57,11 +74,43 @@ std::optional<std::string> extendedAttribute(const std::string& path, const std:
                 return value;
             }
         }
-        if (errno == ENODATA || errno == ENOTSUP)
+        if (errno == ENODATA || errno == ENOTSUP || errno == EACCES)
             return std::nullopt;
         if (errno != ERANGE)
             raise(errno, path);
     }
+}
+
+namespace {
+
+int writeAttribute(
+    const std::string& path, const std::string& name, const std::optional<std::string>& value)
+{
+    return value ? setxattr(path.c_str(), name.c_str(), value->data(), value->size(), 0)
+                 : removexattr(path.c_str(), name.c_str());
+}
+
+} // namespace
+
+void writeExtendedAttribute(
+    const std::string& path, const std::string& name, const std::optional<std::string>& value)
+{
+    if (writeAttribute(path, name, value) == 0)
+        return;
+    const int refused = errno;
+    struct stat status { };
+    if (refused != EACCES || stat(path.c_str(), &status) != 0 || status.st_uid != geteuid()
+        || (status.st_mode & S_IWUSR) != 0)
+        raise(refused, path);
+    const mode_t mode = status.st_mode & 07777;
+    if (chmod(path.c_str(), mode | S_IWUSR) != 0)
+        raise(refused, path);
+    const int result = writeAttribute(path, name, value);
+    const int failure = errno;
+    if (chmod(path.c_str(), mode) != 0)
+        raise(errno, path);
+    if (result != 0)
+        raise(failure, path);
 }
 
 bool makeFolders(const std::string& path)

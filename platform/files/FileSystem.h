@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/errors/RuntimeException.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,6 +40,19 @@ private:
 // Raises IOException for errno `code` about `path`.
 [[noreturn]] void raise(int code, const std::string& path);
 
+// The error for something the system refused this account for want of a permission or privilege
+// that root has: what failed, what the account may not do, then the system's text, as in
+// "\"/a/b\" cannot be renamed: this account may not change the items of \"/a\" (Permission
+// denied)."
+IOException refusal(
+    int code, const std::string& path, const std::string& failed, const std::string& reason);
+
+// Raises the error for `path` that could not be `failed` ("renamed", "written") inside `folder`:
+// when the folder refuses this account changes to its items the message says so, otherwise it
+// says what failed with the system's text.
+[[noreturn]] void raiseInFolder(
+    int code, const std::string& path, const std::string& failed, const std::string& folder);
+
 // `name` inside `folder`, with a single separator also under the root.
 std::string joinPath(const std::string& folder, const std::string& name);
 
@@ -51,8 +66,16 @@ struct statx statOf(const std::string& path, unsigned mask, bool follow = true);
 // system does not report that attribute.
 std::optional<bool> hasAttribute(const std::string& path, std::uint64_t attribute, bool follow);
 
-// The value of a user extended attribute; nil when it is absent or the file system has none.
+// The value of a user extended attribute; nil when it is absent, the file system has none, or the
+// system does not let this account read it (an item its owner made unreadable), so that the item
+// shows the attribute's fallback.
 std::optional<std::string> extendedAttribute(const std::string& path, const std::string& name);
+
+// Sets a user extended attribute, or removes it when `value` is nil. The system asks even the
+// owner for write permission, which an owner may always grant himself: for an item of one's own
+// without it, the owner's write bit is lifted for the call and put back.
+void writeExtendedAttribute(
+    const std::string& path, const std::string& name, const std::optional<std::string>& value);
 
 // mkdir -p, the missing folders made for the user alone (as XDG asks of its folders); false when
 // `path` is not a folder afterwards.

@@ -50,8 +50,8 @@ public:
     // Size in bytes of a file; 0 for a folder.
     std::uint64_t Length() const;
 
-    // Creation date: the extended attribute user.creation_time when present, else the birth time,
-    // else the modification time.
+    // Creation date: the extended attribute user.creation_time when present and readable, else the
+    // birth time, else the modification time.
     DateTime CreationDateTime() const;
     DateTime ModificationDateTime() const;
     // Stores the creation date in user.creation_time (Linux cannot set a birth time).
@@ -60,16 +60,21 @@ public:
     // store raises IOException and the old time stays.
     void setModificationDate(const Date& date);
 
-    // The immutable attribute (chattr +i). Setting the value it already has makes no call.
+    // The immutable attribute (chattr +i); false where it cannot be read. Setting the value it
+    // already has makes no call; changing it needs the privilege CAP_LINUX_IMMUTABLE.
     bool Locked() const;
     void setLocked(bool locked);
+    // Raises the IOException that setLocked(locked) would raise for want of that privilege,
+    // without changing anything.
+    void checkLock(bool locked) const;
 
-    // False for a dot-name or a name listed in the folder's ".hidden" file. Setting False lists the
-    // name there, True removes it; a dot-name cannot be made visible (IOException).
+    // False for a dot-name or a name listed in the folder's ".hidden" file, which counts as empty
+    // while this account may not read it. Setting False lists the name there, True removes it; a
+    // dot-name cannot be made visible (IOException).
     bool Visible() const;
     void setVisible(bool visible);
 
-    // False while the extended attribute user.extension_hidden is present.
+    // False while the extended attribute user.extension_hidden is present and readable.
     bool ExtensionVisible() const;
     void setExtensionVisible(bool visible);
 

@@ -5,7 +5,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 
 #include <cerrno>
 #include <charconv>
@@ -54,9 +53,7 @@ DateTime FolderItem::ModificationDateTime() const
 
 void FolderItem::setCreationDate(const Date& date)
 {
-    const std::string value = std::to_string(date.secondsSinceEpoch);
-    if (setxattr(path_.c_str(), creationTimeAttribute, value.data(), value.size(), 0) != 0)
-        raise(errno, path_);
+    writeExtendedAttribute(path_, creationTimeAttribute, std::to_string(date.secondsSinceEpoch));
 }
 
 void FolderItem::setModificationDate(const Date& date)

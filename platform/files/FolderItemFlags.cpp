@@ -4,10 +4,12 @@
 #include "platform/files/FileSystem.h"
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -32,9 +34,30 @@ int openForFlags(const std::string& path)
     return fd;
 }
 
+// An item or file system without flags locks nothing, and neither does an item its owner made
+// unreadable show a lock it cannot be asked for.
 bool noFlagsHere(int code)
 {
-    return code == ENOTTY || code == ENOTSUP || code == EINVAL;
+    return code == ENOTTY || code == ENOTSUP || code == EINVAL || code == EACCES;
+}
+
+// Whether this thread holds the privilege the immutable flag asks for: root does, an ordinary
+// account does not. When the system does not say, the flag's own call decides.
+bool mayLock()
+{
+    __user_cap_header_struct header { _LINUX_CAPABILITY_VERSION_3, 0 };
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] {};
+    if (syscall(SYS_capget, &header, data) != 0)
+        return true;
+    return (data[CAP_TO_INDEX(CAP_LINUX_IMMUTABLE)].effective & CAP_TO_MASK(CAP_LINUX_IMMUTABLE))
+        != 0;
+}
+
+IOException lockRefusal(const std::string& path, bool locked)
+{
+    return refusal(EPERM, path, locked ? "locked" : "unlocked",
+        "locking and unlocking need the privilege CAP_LINUX_IMMUTABLE, which this account does "
+        "not have");
 }
 
 } // namespace
@@ -51,11 +74,16 @@ bool FolderItem::Locked() const
             return (flags & FS_IMMUTABLE_FL) != 0;
         raise(errno, path_);
     } catch (const IOException& error) {
-        // An item or file system without flags locks nothing.
         if (noFlagsHere(static_cast<int>(error.ErrorNumber)))
             return false;
         throw;
     }
+}
+
+void FolderItem::checkLock(bool locked) const
+{
+    if (Locked() != locked && !mayLock())
+        throw lockRefusal(path_, locked);
 }
 
 void FolderItem::setLocked(bool locked)
@@ -63,12 +91,19 @@ void FolderItem::setLocked(bool locked)
     if (Locked() == locked)
         return;
     const UniqueFd file(openForFlags(path_));
+    if (!mayLock())
+        throw lockRefusal(path_, locked);
     int flags = 0;
     if (ioctl(file.get(), FS_IOC_GETFLAGS, &flags) != 0)
         raise(errno, path_);
     flags = locked ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-    if (ioctl(file.get(), FS_IOC_SETFLAGS, &flags) != 0)
-        raise(errno, path_);
+    if (ioctl(file.get(), FS_IOC_SETFLAGS, &flags) == 0)
+        return;
+    // The privilege of another name space, or an item of another account: either way this account
+    // lacks what root has.
+    if (errno == EPERM)
+        throw lockRefusal(path_, locked);
+    raise(errno, path_);
 }
 
 bool FolderItem::ExtensionVisible() const
@@ -80,10 +115,8 @@ void FolderItem::setExtensionVisible(bool visible)
 {
     if (ExtensionVisible() == visible)
         return;
-    const int result = visible ? removexattr(path_.c_str(), extensionHiddenAttribute)
-                               : setxattr(path_.c_str(), extensionHiddenAttribute, "1", 1, 0);
-    if (result != 0)
-        raise(errno, path_);
+    writeExtendedAttribute(
+        path_, extensionHiddenAttribute, visible ? std::nullopt : std::optional<std::string>("1"));
 }
 
 } // namespace platform

@@ -28,6 +28,8 @@ struct CloseFolder {
 FolderItem::Listing::Listing(const std::string& folder)
 {
     const std::unique_ptr<DIR, CloseFolder> entries(opendir(folder.c_str()));
+    if (!entries && errno == EACCES)
+        throw files::refusal(EACCES, folder, "listed", "this account may not read it");
     if (!entries)
         files::raise(errno, folder);
     for (;;) {

@@ -73,7 +73,7 @@ void FolderItem::setName(const std::string& name)
     if (renameWithoutReplacing(path_, newPath) != 0) {
         if (errno == EEXIST)
             throw IOException("An item named \"" + name + "\" already exists.", EEXIST);
-        raise(errno, path_);
+        raiseInFolder(errno, path_, "renamed", folder->NativePath());
     }
     path_ = newPath;
     if (hidden.contains(oldName))

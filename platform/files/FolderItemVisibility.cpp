@@ -13,7 +13,16 @@ bool FolderItem::Visible() const
     if (name.starts_with('.'))
         return false;
     const auto folder = Parent();
-    return !folder || !files::HiddenList(folder->NativePath()).contains(name);
+    if (!folder)
+        return true;
+    try {
+        return !files::HiddenList(folder->NativePath()).contains(name);
+    } catch (const IOException& error) {
+        // A list this account may not read hides nothing from it.
+        if (error.ErrorNumber == EACCES)
+            return true;
+        throw;
+    }
 }
 
 void FolderItem::setVisible(bool visible)

@@ -1,5 +1,6 @@
 #include "platform/files/HiddenList.h"
 
+#include "platform/errors/RuntimeException.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/TextOutputStream.h"
 
@@ -10,10 +11,27 @@
 
 namespace platform::files {
 
-HiddenList::HiddenList(const std::string& folder)
-    : path_(joinPath(folder, ".hidden"))
+namespace {
+
+std::optional<std::string> readList(const std::string& path)
 {
-    const auto contents = readFile(path_);
+    try {
+        return readFile(path);
+    } catch (const IOException& error) {
+        if (error.ErrorNumber != EACCES)
+            throw;
+        throw refusal(
+            EACCES, path, "read", "this account may not read the folder's list of hidden names");
+    }
+}
+
+} // namespace
+
+HiddenList::HiddenList(const std::string& folder)
+    : folder_(folder)
+    , path_(joinPath(folder, ".hidden"))
+{
+    const auto contents = readList(path_);
     if (!contents)
         return;
     std::size_t start = 0;
@@ -51,7 +69,7 @@ void HiddenList::save() const
 {
     if (names_.empty()) {
         if (unlink(path_.c_str()) != 0 && errno != ENOENT)
-            raise(errno, path_);
+            raiseInFolder(errno, path_, "removed", folder_);
         return;
     }
     const auto stream = TextOutputStream::Create(FolderItem(path_));

@@ -2,6 +2,7 @@
 // file system with stat, getxattr and the inode flags.
 #include "EditorFixture.h"
 #include "FileTestHelpers.h"
+#include "OrdinaryAccount.h"
 
 #include "platform/text/DateTime.h"
 
@@ -217,13 +218,15 @@ TEST_F(MainWindowApplyTest, ApplyAsDisplayedRewritesWholeSecondsAndShowsTheSameP
 
 TEST_F(MainWindowApplyTest, ApplyWritesEveryEditedField)
 {
+    // An account that may not lock items leaves the lock as it is.
+    const bool lock = !files_test::whyItemsCannotBeLocked(temp.path());
     const std::string item = temp.file("item.txt", "contents");
     chmod(item.c_str(), 0755);
     show("item.txt");
     auto& w = window();
     w.NameTextField().setText("renamed.txt");
     setDates("05/03/2021", "09:07:03", "06/03/2021", "10:00:00");
-    w.LockedCheckBox().setValue(true);
+    w.LockedCheckBox().setValue(lock);
     w.VisibleCheckBox().setValue(false);
     w.WritableCheckBox().setValue(false);
     w.ExtensionCheckBox().setValue(false);
@@ -238,7 +241,7 @@ TEST_F(MainWindowApplyTest, ApplyWritesEveryEditedField)
     EXPECT_EQ(
         attribute(renamed, creationAttribute), std::to_string(localTime(2021, 3, 5, 9, 7, 3)));
     EXPECT_EQ(statOf(renamed).st_mtim.tv_sec, localTime(2021, 3, 6, 10, 0, 0));
-    EXPECT_TRUE(isImmutable(renamed));
+    EXPECT_EQ(isImmutable(renamed), lock);
     EXPECT_EQ(contentsOf(temp / ".hidden"), "renamed.txt\n");
     EXPECT_EQ(statOf(renamed).st_mode & 07777, 0555u);
     EXPECT_TRUE(attribute(renamed, extensionAttribute));
@@ -279,8 +282,70 @@ TEST_F(MainWindowApplyTest, PermissionsChangeOnlyTheOwnerReadAndWriteBits)
     EXPECT_TRUE(messages.empty());
 }
 
+TEST_F(MainWindowApplyTest, AnItemOfOnesOwnWithModeZeroShowsWithoutErrorAndTakesReadAndWrite)
+{
+    const std::string item = temp.file("item.txt", "x", localTime(2020, 6, 1, 12, 0, 0));
+    const std::string stored = std::to_string(localTime(2001, 9, 9, 1, 46, 40));
+    ASSERT_EQ(setxattr(item.c_str(), creationAttribute, stored.data(), stored.size(), 0), 0);
+    ASSERT_EQ(setxattr(item.c_str(), extensionAttribute, "", 0, 0), 0);
+    ASSERT_EQ(chmod(item.c_str(), 0), 0);
+    const OrdinaryAccount account;
+
+    show("item.txt");
+
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_TRUE(window().ApplyPushButton().Enabled());
+    // Attributes the account may not read show their fallbacks: the birth time, a visible
+    // extension.
+    EXPECT_NE(window().CreationDateTextField().Text(), "09/09/2001");
+    EXPECT_EQ(window().ModificationDateTextField().Text(), "01/06/2020");
+    EXPECT_TRUE(window().ExtensionCheckBox().Value());
+    EXPECT_FALSE(window().ReadableCheckBox().Value());
+    EXPECT_FALSE(window().WritableCheckBox().Value());
+    window().ReadableCheckBox().setValue(true);
+    window().WritableCheckBox().setValue(true);
+
+    apply();
+
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_EQ(statOf(item).st_mode & 07777, 0600u);
+    EXPECT_EQ(statOf(item).st_mtim.tv_sec, localTime(2020, 6, 1, 12, 0, 0));
+    EXPECT_EQ(contentsOf(item), "x");
+}
+
+TEST_F(MainWindowApplyTest, LockWithoutThePrivilegeIsRefusedBeforeAnythingIsWritten)
+{
+    const std::string item = temp.file("item.txt", "x", localTime(2020, 6, 1, 12, 0, 0));
+    chmod(item.c_str(), 0644);
+    show("item.txt");
+    window().NameTextField().setText("renamed.txt");
+    setDates("01/02/2003", "04:05:06", "01/02/2003", "04:05:06");
+    window().VisibleCheckBox().setValue(false);
+    window().WritableCheckBox().setValue(false);
+    window().ExtensionCheckBox().setValue(false);
+    window().LockedCheckBox().setValue(true);
+    const std::int64_t itemChanged = changeTime(item);
+    const std::int64_t folderChanged = changeTime(temp.path());
+    const OrdinaryAccount account;
+
+    apply();
+
+    EXPECT_EQ(reportedMessage(),
+        "Message: \"" + item
+            + "\" cannot be locked: locking and unlocking need the privilege CAP_LINUX_IMMUTABLE, "
+              "which this account does not have (Operation not permitted).");
+    EXPECT_EQ(changeTime(item), itemChanged);
+    EXPECT_EQ(changeTime(temp.path()), folderChanged);
+    EXPECT_FALSE(exists(temp / "renamed.txt"));
+    EXPECT_FALSE(isImmutable(item));
+    EXPECT_EQ(statOf(item).st_mode & 07777, 0644u);
+    EXPECT_FALSE(attribute(item, creationAttribute));
+    EXPECT_FALSE(exists(temp / ".hidden"));
+}
+
 TEST_F(MainWindowApplyTest, LockedItemIsUnlockedForTheWritesAndLockedAgain)
 {
+    SKIP_UNLESS_ITEMS_CAN_BE_LOCKED(temp.path());
     const std::string item = temp.file("locked.txt", "x");
     chmod(item.c_str(), 0644);
     setImmutable(item, true);
@@ -343,7 +408,10 @@ TEST_F(MainWindowApplyTest, BadDateOrTimeIsReportedAndNothingIsWritten)
         { "31/12/2024", "25:00:00", "31/13/2024", "12:00:00", "Hour out of range" },
     };
     const std::string item = temp.file("item.txt", "x", localTime(2020, 6, 1, 12, 0, 0));
-    setImmutable(item, true);
+    // Where it may, the item is locked too, so that an unlock would show.
+    const bool locked = !files_test::whyItemsCannotBeLocked(temp.path());
+    if (locked)
+        setImmutable(item, true);
     for (const Case& test : cases) {
         SCOPED_TRACE(std::string(test.creationDate) + " " + test.creationTime + " / "
             + test.modificationDate + " " + test.modificationTime);
@@ -363,7 +431,7 @@ TEST_F(MainWindowApplyTest, BadDateOrTimeIsReportedAndNothingIsWritten)
         EXPECT_NE(messages.front().find("Type: InvalidArgumentException"), std::string::npos);
         EXPECT_EQ(changeTime(item), itemChanged);
         EXPECT_EQ(changeTime(temp.path()), folderChanged);
-        EXPECT_TRUE(isImmutable(item));
+        EXPECT_EQ(isImmutable(item), locked);
         EXPECT_FALSE(exists(temp / "renamed.txt"));
         EXPECT_FALSE(attribute(item, creationAttribute));
         EXPECT_EQ(statOf(item).st_mtim.tv_sec, localTime(2020, 6, 1, 12, 0, 0));
@@ -454,6 +522,7 @@ TEST_F(MainWindowApplyTest, NameTheSystemRefusesIsReportedAndNothingIsWritten)
     };
     const std::string item = temp.file("item.txt", "x", localTime(2020, 6, 1, 12, 0, 0));
     temp.file("other.txt", "other");
+    const bool locked = !files_test::whyItemsCannotBeLocked(temp.path());
     const Case cases[] = {
         { "", "Message: A name cannot be empty." },
         { ".", "Message: The name \".\" is reserved for a folder's own entries." },
@@ -466,8 +535,9 @@ TEST_F(MainWindowApplyTest, NameTheSystemRefusesIsReportedAndNothingIsWritten)
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
-        // Every refusal comes before the unlock, so the locked item stays locked.
-        setImmutable(item, true);
+        // Every refusal comes before the unlock, so a locked item stays locked.
+        if (locked)
+            setImmutable(item, true);
         show("item.txt");
         window().NameTextField().setText(test.name);
         window().LockedCheckBox().setValue(false);
@@ -482,7 +552,7 @@ TEST_F(MainWindowApplyTest, NameTheSystemRefusesIsReportedAndNothingIsWritten)
         EXPECT_NE(messages.front().find("Type: IOException"), std::string::npos);
         EXPECT_EQ(changeTime(item), itemChanged);
         EXPECT_EQ(changeTime(temp.path()), folderChanged);
-        EXPECT_TRUE(isImmutable(item));
+        EXPECT_EQ(isImmutable(item), locked);
         EXPECT_FALSE(attribute(item, creationAttribute));
         EXPECT_EQ(statOf(item).st_mtim.tv_sec, localTime(2020, 6, 1, 12, 0, 0));
         EXPECT_EQ(contentsOf(temp / "other.txt"), "other");
@@ -564,6 +634,7 @@ TEST_F(MainWindowApplyTest, ItemRenamedOutsideSinceDisplayIsNotWritten)
 
 TEST_F(MainWindowApplyTest, ItemLockedOutsideIsUnlockedAsTheFieldAsks)
 {
+    SKIP_UNLESS_ITEMS_CAN_BE_LOCKED(temp.path());
     const char* names[] = { "item.txt", "renamed.txt" };
     const std::string item = temp.file("item.txt");
     for (const char* name : names) {
@@ -586,6 +657,7 @@ TEST_F(MainWindowApplyTest, ItemLockedOutsideIsUnlockedAsTheFieldAsks)
 
 TEST_F(MainWindowApplyTest, RenameRefusedInALockedFolderWritesNothingElse)
 {
+    SKIP_UNLESS_ITEMS_CAN_BE_LOCKED(temp.path());
     const std::string item = temp.file("item.txt", "x", localTime(2020, 6, 1, 12, 0, 0));
     chmod(item.c_str(), 0644);
     show("item.txt");
@@ -613,6 +685,7 @@ TEST_F(MainWindowApplyTest, RenameRefusedInALockedFolderWritesNothingElse)
 
 TEST_F(MainWindowApplyTest, WriteRefusedMidwayKeepsTheEarlierWritesOnly)
 {
+    SKIP_UNLESS_ITEMS_CAN_BE_LOCKED(temp.path());
     const std::string item = temp.file("item.txt", "x", localTime(2020, 6, 1, 12, 0, 0));
     chmod(item.c_str(), 0644);
     show("item.txt");

@@ -1,5 +1,6 @@
 #include "EditorFixture.h"
 #include "FileTestHelpers.h"
+#include "OrdinaryAccount.h"
 
 #include "editor/QuestionWindow.h"
 
@@ -8,7 +9,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -187,18 +187,21 @@ TEST_F(MainWindowDeleteTest, RefusedRemovalIsReportedAndKeepsTheItem)
     temp.folder("guarded");
     const std::string path = temp.file("guarded/keep.txt", "precious");
     showItem(temp / "guarded", "keep.txt");
-    // Even root cannot take an item out of an immutable folder.
-    const auto guard = files_test::immutableWhereSupported(temp / "guarded");
-    if (!guard)
-        GTEST_SKIP() << "the temporary folder's file system has no immutable attribute";
-
-    pressDelete(pressKey(Qt::Key_Return));
+    // A folder whose items this account may not remove.
+    ASSERT_EQ(chmod((temp / "guarded").c_str(), 0555), 0);
+    {
+        const OrdinaryAccount account;
+        pressDelete(pressKey(Qt::Key_Return));
+    }
 
     ASSERT_EQ(messages.size(), 1u);
     const std::string& report = messages.front();
-    EXPECT_NE(report.find("Type: IOException"), std::string::npos) << report;
-    EXPECT_NE(report.find("Number: " + std::to_string(EPERM)), std::string::npos) << report;
-    EXPECT_NE(report.find(std::strerror(EPERM)), std::string::npos) << report;
+    EXPECT_NE(
+        report.find("Type: IOException\nNumber: " + std::to_string(EACCES) + "\nMessage: \"" + path
+            + "\" cannot be moved to the trash: this account may not change the items of \""
+            + (temp / "guarded") + "\" (Permission denied).\n"),
+        std::string::npos)
+        << report;
     EXPECT_EQ(contentsOf(path), "precious");
     EXPECT_FALSE(inTrash("keep.txt"));
     EXPECT_TRUE(window().MainListBox().Selected(rowOf("keep.txt")));

@@ -2,6 +2,7 @@
 #include "AppHarness.h"
 #include "FileTestHelpers.h"
 #include "NamedCase.h"
+#include "OrdinaryAccount.h"
 #include "TempFolder.h"
 
 #include "platform/errors/RuntimeException.h"
@@ -15,6 +16,7 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <vector>
 
 using namespace PreferencesModule;
 using files_test::contentsOf;
@@ -187,15 +189,27 @@ TEST_F(PreferencesModuleTest, ResetWithoutFileWritesNothing)
 TEST_F(PreferencesModuleTest, FailedSaveOrResetKeepsTheOldFile)
 {
     writePreferences(nineLines);
-    // Nothing in the folder can be created, removed or renamed, even by root.
-    const auto locked = files_test::immutableWhereSupported(preferencesFolder());
-    if (!locked)
-        GTEST_SKIP() << "the file system has no immutable attribute";
+    // A folder in which this account may create or remove nothing, as one left behind by root.
+    ASSERT_EQ(chmod(preferencesFolder().c_str(), 0555), 0);
     for (const bool reset : { false, true }) {
         Settings { .left = 5, .reset = reset }.makeCurrent();
-        EXPECT_THROW(savePreferences(), platform::IOException) << reset;
-        EXPECT_EQ(contentsOf(preferencesFile()), nineLines) << reset;
+        try {
+            const OrdinaryAccount account;
+            savePreferences();
+            ADD_FAILURE() << "saved, reset " << reset;
+        } catch (const platform::IOException& error) {
+            EXPECT_EQ(error.ErrorNumber, EACCES) << reset;
+            if (!reset)
+                EXPECT_EQ(error.Message,
+                    "\"" + preferencesFile()
+                        + "\" cannot be written: this account may not change the items of \""
+                        + preferencesFolder() + "\" (Permission denied).");
+        }
     }
+    ASSERT_EQ(chmod(preferencesFolder().c_str(), 0700), 0);
+    EXPECT_EQ(contentsOf(preferencesFile()), nineLines);
+    EXPECT_EQ(files_test::entriesOf(preferencesFolder()),
+        std::vector<std::string> { "Attribute Editor" });
 }
 
 TEST_F(PreferencesModuleTest, GarbageAndHugeFilesLoad)

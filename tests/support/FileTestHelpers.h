@@ -3,6 +3,7 @@
 // Direct system calls that tests check the program's file work against.
 #include <dirent.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -22,9 +23,18 @@
 namespace files_test {
 
 // A setup failure, with the reason errno gives.
-inline std::runtime_error failure(const std::string& what)
+struct Failure : std::runtime_error {
+    Failure(const std::string& what, int code)
+        : std::runtime_error(what + ": " + std::strerror(code))
+        , code(code)
+    {
+    }
+    int code;
+};
+
+inline Failure failure(const std::string& what)
 {
-    return std::runtime_error(what + ": " + std::strerror(errno));
+    return Failure(what, errno);
 }
 
 // An item opened as chattr opens it, for the flag ioctls.
@@ -66,10 +76,38 @@ inline void setImmutable(const std::string& path, bool on)
     item.setFlags(on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL));
 }
 
+// Asked without opening the item where the file system tells, so items that this account may not
+// read can be asked too.
 inline bool isImmutable(const std::string& path)
 {
+    struct statx status { };
+    if (statx(AT_FDCWD, path.c_str(), 0, STATX_BASIC_STATS, &status) == 0
+        && (status.stx_attributes_mask & STATX_ATTR_IMMUTABLE) != 0)
+        return (status.stx_attributes & STATX_ATTR_IMMUTABLE) != 0;
     return (FlagHandle(path).flags() & FS_IMMUTABLE_FL) != 0;
 }
+
+// Why this account cannot lock the items of `folder`, found by locking and unlocking the folder
+// itself; nil when it can. Locking needs a privilege that root has and an ordinary account lacks.
+inline std::optional<std::string> whyItemsCannotBeLocked(const std::string& folder)
+{
+    try {
+        setImmutable(folder, true);
+        setImmutable(folder, false);
+        return std::nullopt;
+    } catch (const Failure& error) {
+        if (error.code == EPERM)
+            return "locking needs the privilege CAP_LINUX_IMMUTABLE, which this account lacks";
+        if (error.code == ENOTTY || error.code == EOPNOTSUPP || error.code == EINVAL)
+            return "the file system of " + folder + " has no immutable attribute";
+        return std::string(error.what());
+    }
+}
+
+// Skips the test, with the reason, where this account cannot lock the items of `folder`.
+#define SKIP_UNLESS_ITEMS_CAN_BE_LOCKED(folder)                                                    \
+    if (const auto reason = files_test::whyItemsCannotBeLocked(folder))                            \
+    GTEST_SKIP() << *reason
 
 // Locks an item for one scope (chattr +i ... chattr -i): even root can then neither change it nor,
 // for a folder, add, remove or rename anything in it.
@@ -87,16 +125,6 @@ public:
 private:
     std::string path_;
 };
-
-// The lock, or nothing where the file system has no immutable attribute, for a test to skip.
-inline std::optional<Immutable> immutableWhereSupported(const std::string& path)
-{
-    try {
-        return std::optional<Immutable>(std::in_place, path);
-    } catch (const std::runtime_error&) {
-        return std::nullopt;
-    }
-}
 
 // Whether the name is taken, by anything, a dangling link too.
 inline bool exists(const std::string& path)

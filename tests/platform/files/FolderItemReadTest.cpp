@@ -1,6 +1,7 @@
 #include "EnvironmentVariable.h"
 #include "FileTestHelpers.h"
 #include "NamedCase.h"
+#include "OrdinaryAccount.h"
 #include "TempFolder.h"
 
 #include "platform/errors/RuntimeException.h"
@@ -359,6 +360,7 @@ TEST(FolderItemAttributesTest, VisibleIsFalseForDotNamesAndNamesListedInDotHidde
 TEST(FolderItemAttributesTest, LockedReadsTheImmutableAttribute)
 {
     TempFolder temp;
+    SKIP_UNLESS_ITEMS_CAN_BE_LOCKED(temp.path());
     const FolderItem file(temp.file("file"));
     const FolderItem folder(temp.folder("folder"));
     EXPECT_FALSE(file.Locked());
@@ -370,6 +372,33 @@ TEST(FolderItemAttributesTest, LockedReadsTheImmutableAttribute)
         EXPECT_TRUE(folder.Locked());
     }
     EXPECT_FALSE(file.Locked());
+}
+
+TEST(FolderItemAttributesTest, WhatTheOwnerMayNotReadShowsItsFallbackAndNoError)
+{
+    // The extended attributes of an item its owner made unreadable, and a list of hidden names
+    // the account may not read, are closed to an ordinary account.
+    TempFolder temp;
+    const std::string paths[] = { temp.file("file", "", march2021), temp.folder("folder") };
+    temp.file(".hidden", "file\nfolder\n");
+    temp.file(".dot");
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        const std::int64_t born = FolderItem(path).CreationDateTime().secondsSinceEpoch();
+        setAttribute(path, "user.creation_time", "1000000000");
+        setAttribute(path, "user.extension_hidden", "");
+        ASSERT_EQ(chmod(path.c_str(), 0), 0);
+        ASSERT_EQ(chmod((temp / ".hidden").c_str(), 0), 0);
+        const OrdinaryAccount account;
+        const FolderItem item(path);
+
+        EXPECT_EQ(item.CreationDateTime().secondsSinceEpoch(), born);
+        EXPECT_TRUE(item.ExtensionVisible());
+        EXPECT_FALSE(item.Locked());
+        EXPECT_TRUE(item.Visible());
+        EXPECT_FALSE(FolderItem(temp / ".dot").Visible());
+        EXPECT_EQ(item.PermissionsMode(), 0u);
+    }
 }
 
 TEST(FolderItemAttributesTest, PermissionsAndExtensionVisibleReadTheItem)

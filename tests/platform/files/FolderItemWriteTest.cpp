@@ -1,8 +1,10 @@
 #include "FileTestHelpers.h"
+#include "OrdinaryAccount.h"
 #include "TempFolder.h"
 
 #include "platform/errors/RuntimeException.h"
 #include "platform/files/FolderItem.h"
+#include "platform/files/TextOutputStream.h"
 
 #include <QStandardPaths>
 #include <gtest/gtest.h>
@@ -13,6 +15,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <utility>
 
 using namespace platform;
 using files_test::contentsOf;
@@ -133,6 +139,7 @@ TEST(FolderItemRenameTest, AnExistingNameIsNeverReplaced)
 TEST(FolderItemRenameTest, ARefusedRenameCarriesTheSystemsCodeAndText)
 {
     TempFolder temp;
+    SKIP_UNLESS_ITEMS_CAN_BE_LOCKED(temp.path());
     FolderItem item(temp.file("locked"));
     const Immutable lock(item.NativePath());
     const IOException error = refusalOf([&] { item.setName("free"); });
@@ -202,6 +209,7 @@ TEST(FolderItemDatesTest, CreationDateIsStoredInItsAttribute)
 TEST(FolderItemDatesTest, ADateALockedItemRefusesRaises)
 {
     TempFolder temp;
+    SKIP_UNLESS_ITEMS_CAN_BE_LOCKED(temp.path());
     FolderItem item(temp.file("file", "", 1614935223));
     const Immutable lock(item.NativePath());
     EXPECT_EQ(refusalOf([&] { item.setModificationDate(Date { 0, 0 }); }).ErrorNumber, EPERM);
@@ -212,6 +220,7 @@ TEST(FolderItemDatesTest, ADateALockedItemRefusesRaises)
 TEST(FolderItemLockTest, LockingSetsAndClearsTheImmutableAttribute)
 {
     TempFolder temp;
+    SKIP_UNLESS_ITEMS_CAN_BE_LOCKED(temp.path());
     for (const std::string& path : { temp.file("file", "kept"), temp.folder("folder") }) {
         FolderItem item(path);
         item.setLocked(true);
@@ -228,6 +237,60 @@ TEST(FolderItemLockTest, LockingSetsAndClearsTheImmutableAttribute)
     EXPECT_THROW(FolderItem(temp / "file").setName("other"), IOException);
     file.setLocked(false);
     EXPECT_EQ(contentsOf(temp / "file"), "kept");
+}
+
+TEST(FolderItemDatesTest, AnItemOfOnesOwnWithoutWritePermissionTakesItsAttributesAndKeepsItsMode)
+{
+    // The system asks for write permission to store an extended attribute, even of the owner.
+    TempFolder temp;
+    const struct {
+        std::string path;
+        mode_t mode;
+    } items[] = { { temp.file("file"), 0444 }, { temp.folder("folder"), 0555 } };
+    for (const auto& c : items) {
+        SCOPED_TRACE(c.path);
+        ASSERT_EQ(chmod(c.path.c_str(), c.mode), 0);
+        FolderItem item(c.path);
+        {
+            const OrdinaryAccount account;
+            item.setCreationDate(Date { 1000000000, 0 });
+            item.setExtensionVisible(false);
+        }
+        char value[32] = {};
+        EXPECT_EQ(getxattr(c.path.c_str(), "user.creation_time", value, sizeof value), 10);
+        EXPECT_STREQ(value, "1000000000");
+        EXPECT_GE(getxattr(c.path.c_str(), "user.extension_hidden", nullptr, 0), 0);
+        {
+            const OrdinaryAccount account;
+            item.setExtensionVisible(true);
+        }
+        EXPECT_LT(getxattr(c.path.c_str(), "user.extension_hidden", nullptr, 0), 0);
+        struct stat status { };
+        ASSERT_EQ(stat(c.path.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, c.mode);
+    }
+}
+
+TEST(FolderItemLockTest, WithoutThePrivilegeALockIsRefusedSayingWhatIsMissing)
+{
+    TempFolder temp;
+    for (const std::string& path : { temp.file("file"), temp.folder("folder") }) {
+        SCOPED_TRACE(path);
+        FolderItem item(path);
+        const OrdinaryAccount account;
+        EXPECT_NO_THROW(item.checkLock(false));
+        for (const auto& lock : { std::function<void()>([&] { item.checkLock(true); }),
+                 std::function<void()>([&] { item.setLocked(true); }) }) {
+            const IOException error = refusalOf(lock);
+            EXPECT_EQ(error.ErrorNumber, EPERM);
+            EXPECT_EQ(error.Message,
+                "\"" + path
+                    + "\" cannot be locked: locking and unlocking need the privilege "
+                      "CAP_LINUX_IMMUTABLE, which this account does not have (Operation not "
+                      "permitted).");
+        }
+        EXPECT_FALSE(files_test::isImmutable(path));
+    }
 }
 
 TEST(FolderItemLockTest, AnItemWithoutFlagsReadsUnlockedAndRefusesALock)
@@ -285,6 +348,7 @@ TEST(FolderItemVisibleTest, ADotNameCannotBeMadeVisible)
 TEST(FolderItemVisibleTest, AFolderThatRefusesTheListRaisesAndKeepsIt)
 {
     TempFolder temp;
+    SKIP_UNLESS_ITEMS_CAN_BE_LOCKED(temp.path());
     temp.file(".hidden", "other\n");
     FolderItem item(temp.file("item"));
     {
@@ -372,6 +436,7 @@ TEST_F(FolderItemRemoveTest, AFolderGoesToTheTrashWhole)
 
 TEST_F(FolderItemRemoveTest, ARefusedRemovalRaisesAndLosesNothing)
 {
+    SKIP_UNLESS_ITEMS_CAN_BE_LOCKED(temp.path());
     FolderItem item(temp.file("kept", "contents"));
     {
         const Immutable lock(temp.path());
@@ -437,4 +502,79 @@ TEST_F(FolderItemRemoveTest, DeleteRefusesAFolderAndWhatIsNotThere)
         refusalOf([&] { FolderItem(temp.path()).Child("dangling", true)->Delete(); }).ErrorNumber,
         ENOENT);
     EXPECT_TRUE(exists(temp / "dangling"));
+}
+
+// What the system refuses an ordinary account, and root never: each refusal says what the account
+// may not do, and nothing changes.
+using FolderItemRefusalTest = FolderItemRemoveTest;
+
+TEST_F(FolderItemRefusalTest, EachRefusalSaysWhatThisAccountMayNotDoAndChangesNothing)
+{
+    const std::string shut = temp.folder("shut");
+    temp.file("shut/item", "kept");
+    temp.file("shut/listed");
+    temp.file("shut/.hidden", "listed\n");
+    const std::string closed = temp.folder("closed");
+    const std::string secret = temp.folder("secret");
+    temp.file("secret/item");
+    temp.file("secret/.hidden", "other\n");
+    temp.folder("open");
+    temp.file("open/item");
+    const std::string trashFiles = trash("files");
+    std::filesystem::create_directories(trashFiles);
+    std::filesystem::create_directories(trash("info"));
+    for (const auto& [path, mode] : std::initializer_list<std::pair<std::string, mode_t>> {
+             { shut, 0555 }, { closed, 0300 }, { secret + "/.hidden", 0 }, { trashFiles, 0555 } })
+        ASSERT_EQ(chmod(path.c_str(), mode), 0);
+    const auto inFolder = [](const std::string& path, const std::string& failed,
+                              const std::string& folder) {
+        return "\"" + path + "\" cannot be " + failed
+            + ": this account may not change the items of \"" + folder + "\" (Permission denied).";
+    };
+    const std::string hiddenUnread = "\"" + secret
+        + "/.hidden\" cannot be read: this account may not read the folder's list of hidden names "
+          "(Permission denied).";
+    const struct {
+        const char* what;
+        std::function<void()> refused;
+        std::string message;
+    } cases[] = {
+        { "rename", [&] { FolderItem(shut + "/item").setName("renamed"); },
+            inFolder(shut + "/item", "renamed", shut) },
+        { "hide", [&] { FolderItem(shut + "/item").setVisible(false); },
+            inFolder(shut + "/.hidden", "written", shut) },
+        { "show the last hidden", [&] { FolderItem(shut + "/listed").setVisible(true); },
+            inFolder(shut + "/.hidden", "removed", shut) },
+        { "trash from the folder", [&] { FolderItem(shut + "/item").Remove(); },
+            inFolder(shut + "/item", "moved to the trash", shut) },
+        { "trash into the trash", [&] { FolderItem(temp / "open/item").Remove(); },
+            inFolder(temp / "open/item", "moved to the trash", trashFiles) },
+        { "write a file", [&] { TextOutputStream::Create(FolderItem(shut + "/prefs")); },
+            inFolder(shut + "/prefs", "written", shut) },
+        { "list", [&] { FolderItem(closed).Count(); },
+            "\"" + closed
+                + "\" cannot be listed: this account may not read it (Permission denied)." },
+        { "hide beside an unreadable list", [&] { FolderItem(secret + "/item").setVisible(false); },
+            hiddenUnread },
+        { "rename beside an unreadable list", [&] { FolderItem(secret + "/item").setName("new"); },
+            hiddenUnread },
+    };
+    {
+        const OrdinaryAccount account;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            const IOException error = refusalOf(c.refused);
+            EXPECT_EQ(error.ErrorNumber, EACCES);
+            EXPECT_EQ(error.Message, c.message);
+        }
+    }
+    ASSERT_EQ(chmod((secret + "/.hidden").c_str(), 0600), 0);
+    ASSERT_EQ(chmod(trashFiles.c_str(), 0700), 0);
+    EXPECT_EQ(entriesOf(shut), (Names { ".hidden", "item", "listed" }));
+    EXPECT_EQ(contentsOf(shut + "/.hidden"), "listed\n");
+    EXPECT_EQ(entriesOf(secret), (Names { ".hidden", "item" }));
+    EXPECT_EQ(contentsOf(secret + "/.hidden"), "other\n");
+    EXPECT_EQ(entriesOf(temp / "open"), Names { "item" });
+    EXPECT_TRUE(entriesOf(trashFiles).empty());
+    EXPECT_TRUE(entriesOf(trash("info")).empty());
 }

@@ -171,6 +171,7 @@ TEST(TextOutputStreamTest, NothingReachesTheTargetBeforeClose)
 TEST(TextOutputStreamTest, AFailedWriteRaisesAndLeavesTheTargetAndNoTemporaryFile)
 {
     TempFolder temp;
+    SKIP_UNLESS_ITEMS_CAN_BE_LOCKED(temp.path());
     const std::string folder = temp.folder("folder");
     const std::string target = temp.file("folder/prefs", "old\n");
 
