@@ -199,11 +199,12 @@ TEST_F(PreferencesModuleTest, FailedSaveOrResetKeepsTheOldFile)
             ADD_FAILURE() << "saved, reset " << reset;
         } catch (const platform::IOException& error) {
             EXPECT_EQ(error.ErrorNumber, EACCES) << reset;
-            if (!reset)
+            if (!reset) {
                 EXPECT_EQ(error.Message,
                     "\"" + preferencesFile()
                         + "\" cannot be written: this account may not change the items of \""
                         + preferencesFolder() + "\" (Permission denied).");
+            }
         }
     }
     ASSERT_EQ(chmod(preferencesFolder().c_str(), 0700), 0);
