@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/ui/Control.h"
+
+#include <vector>
+
+namespace platform {
+
+// A window's place in screen coordinates, kept where the user can reach it: a frame that the
+// screens' available areas cover whole comes back unchanged; any other is moved onto the area of
+// the screen nearest to it (the one it overlaps most, else the closest), and made smaller only
+// where it is larger than that area. Any numbers are safe: nothing overflows.
+Geometry keepOnScreen(const Geometry& frame);
+
+// The same against the given available areas; with no area the frame comes back unchanged.
+Geometry keepWithin(const Geometry& frame, const std::vector<Geometry>& areas);
+
+} // namespace platform
