@@ -9,10 +9,12 @@
 #include "platform/runtime/Application.h"
 #include "platform/text/Text.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/OnScreen.h"
 
 #include <algorithm>
 #include <initializer_list>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -66,6 +68,14 @@ void enableItemButtons(MainWindow& window, bool enabled)
 int windowValue(std::int64_t stored)
 {
     return static_cast<int>(std::min<std::int64_t>(stored, std::numeric_limits<int>::max()));
+}
+
+void setPlace(platform::Window& window, const platform::Geometry& place)
+{
+    window.setLeft(place.left);
+    window.setTop(place.top);
+    window.setWidth(place.width);
+    window.setHeight(place.height);
 }
 
 } // namespace
@@ -208,14 +218,26 @@ void MainWindow::Event_Open()
     } openingEnds { isOpening_ };
 
     setTitle(App::instance().getName());
-    if (PreferencesModule::mainWindowLeft_ >= 0)
-        setLeft(windowValue(PreferencesModule::mainWindowLeft_));
-    if (PreferencesModule::mainWindowTop_ >= 0)
-        setTop(windowValue(PreferencesModule::mainWindowTop_));
-    if (PreferencesModule::mainWindowWidth_ >= 0)
-        setWidth(windowValue(PreferencesModule::mainWindowWidth_));
-    if (PreferencesModule::mainWindowHeight_ >= 0)
-        setHeight(windowValue(PreferencesModule::mainWindowHeight_));
+    platform::Geometry place { Left(), Top(), Width(), Height() };
+    bool stored = false;
+    for (const auto& [value, part] :
+        { std::pair { PreferencesModule::mainWindowLeft_, &place.left },
+            std::pair { PreferencesModule::mainWindowTop_, &place.top },
+            std::pair { PreferencesModule::mainWindowWidth_, &place.width },
+            std::pair { PreferencesModule::mainWindowHeight_, &place.height } }) {
+        if (value >= 0) {
+            *part = windowValue(value);
+            stored = true;
+        }
+    }
+    // Nothing stored: the window keeps the place of its layout.
+    if (!stored)
+        return;
+    // A place from another screen arrangement, or from a hand-edited file, must not lose the
+    // window; the numbers are made safe before the window sees them.
+    setPlace(*this, platform::keepOnScreen(place));
+    // The window's size limits may have changed the size: keep that on a screen too.
+    setPlace(*this, platform::keepOnScreen({ Left(), Top(), Width(), Height() }));
 }
 
 void MainWindow::Event_Moved()

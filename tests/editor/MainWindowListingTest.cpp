@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QMimeData>
+#include <QScreen>
 #include <QUrl>
 #include <QWidget>
 
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <limits>
 
 namespace {
 
@@ -548,7 +550,7 @@ TEST_F(MainWindowListingTest, OpeningSetsTheTitleAndAppliesStoredValuesOfZeroOrM
         { -1, -1, -1, -1, { 100, 120, 550, 550 } },
         { 0, 0, -1, 640, { 0, 0, 550, 640 } },
         { 30, -200, 600, -5, { 30, 120, 550, 550 } },
-        { -40, 45, 550, 32767, { 100, 45, 550, 32767 } },
+        { -40, 45, 550, 600, { 100, 45, 550, 600 } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.left) + " " + std::to_string(c.top) + " "
@@ -578,6 +580,50 @@ TEST_F(MainWindowListingTest, OpeningSetsTheTitleAndAppliesStoredValuesOfZeroOrM
         EXPECT_EQ(PreferencesModule::mainWindowHeight_, c.height);
         QApplication::processEvents();
     }
+}
+
+TEST_F(MainWindowListingTest, StoredPlaceOffEveryScreenComesBackOntoIt)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    constexpr std::int64_t largest = std::numeric_limits<std::int64_t>::max();
+    struct Case {
+        std::int64_t left, top, width, height;
+    };
+    const Case cases[] = {
+        { 100000, 50, -1, -1 },
+        { 20, area.bottom() + 10000, -1, -1 },
+        { 0, 0, -1, 32767 },
+        { 4'000'000'000, 4'000'000'000, 4'000'000'000, 4'000'000'000 },
+        { largest, largest, largest, largest },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.left) + " " + std::to_string(c.top) + " "
+            + std::to_string(c.width) + " " + std::to_string(c.height));
+        window().setLeft(100);
+        window().setTop(120);
+        window().setHeight(550);
+        PreferencesModule::mainWindowLeft_ = c.left;
+        PreferencesModule::mainWindowTop_ = c.top;
+        PreferencesModule::mainWindowWidth_ = c.width;
+        PreferencesModule::mainWindowHeight_ = c.height;
+
+        window().Event_Open();
+
+        const QRect placed(window().Left(), window().Top(), window().Width(), window().Height());
+        EXPECT_TRUE(area.contains(placed))
+            << placed.x() << "," << placed.y() << " " << placed.width() << " x " << placed.height();
+        EXPECT_EQ(window().Width(), 550);
+        EXPECT_EQ(window().Height(), c.height < 0 ? 550 : area.height());
+        QApplication::processEvents();
+    }
+    // Only as far as needed: a window off the right edge keeps its top.
+    PreferencesModule::mainWindowLeft_ = 100000;
+    PreferencesModule::mainWindowTop_ = 50;
+    PreferencesModule::mainWindowHeight_ = -1;
+    window().setHeight(550);
+    window().Event_Open();
+    EXPECT_EQ(window().Left(), area.x() + area.width() - 550);
+    EXPECT_EQ(window().Top(), 50);
 }
 
 TEST_F(MainWindowListingTest, MovesAndResizesAreRecordedOnlyAfterOpening)
