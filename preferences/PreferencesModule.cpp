@@ -53,6 +53,11 @@ std::string entry(const std::string& key, const std::string& value)
 
 void loadPreferences()
 {
+    // The defaults first, so that a file that cannot be read leaves them rather than zeros.
+    for (const auto& setting : integerSettings)
+        *setting.value = -1;
+    checkForUpdate_ = false;
+
     if (const auto folder = platform::SpecialFolder::Preferences())
         CommonPreferencesModule::loadFile(folder->Child(App::instance().getName(), true));
     else

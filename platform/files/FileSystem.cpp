@@ -75,24 +75,55 @@ bool makeFolders(const std::string& path)
     return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-std::optional<std::string> readFile(const std::string& path)
+namespace {
+
+void requireRegularFile(mode_t mode, const std::string& path)
 {
-    UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (S_ISREG(mode))
+        return;
+    if (S_ISDIR(mode))
+        raise(EISDIR, path);
+    if (S_ISLNK(mode))
+        throw IOException(path + ": is a symbolic link", ELOOP);
+    throw IOException(path + ": is not a regular file", EINVAL);
+}
+
+} // namespace
+
+int openRegularFile(const std::string& path, bool followLinks)
+{
+    requireRegularFile(statOf(path, STATX_TYPE, followLinks).stx_mode, path);
+    const int noFollow = followLinks ? 0 : O_NOFOLLOW;
+    UniqueFd file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | noFollow));
     if (!file) {
-        if (errno == ENOENT)
-            return std::nullopt;
+        // O_NOFOLLOW refuses a link that took the file's place since it was looked at.
+        if (errno == ELOOP && !followLinks)
+            requireRegularFile(S_IFLNK, path);
         raise(errno, path);
     }
+    // Another program may have put something else there since it was looked at.
+    struct stat status { };
+    if (fstat(file.get(), &status) != 0)
+        raise(errno, path);
+    requireRegularFile(status.st_mode, path);
+    return file.release();
+}
+
+std::string readRegularFile(const std::string& path, std::size_t limit, bool followLinks)
+{
+    const UniqueFd file(openRegularFile(path, followLinks));
     std::string contents;
     char buffer[16384];
     for (;;) {
         const ssize_t count = ::read(file.get(), buffer, sizeof buffer);
         if (count == 0)
             return contents;
+        if (count < 0 && errno != EINTR)
+            raise(errno, path);
         if (count > 0)
             contents.append(buffer, static_cast<std::size_t>(count));
-        else if (errno != EINTR)
-            raise(errno, path);
+        if (contents.size() > limit)
+            throw IOException(path + ": is larger than " + std::to_string(limit) + " bytes", EFBIG);
     }
 }
 

@@ -58,7 +58,14 @@ std::optional<std::string> extendedAttribute(const std::string& path, const std:
 // `path` is not a folder afterwards.
 bool makeFolders(const std::string& path);
 
-// The whole contents of a file; nil when it does not exist.
-std::optional<std::string> readFile(const std::string& path);
+// Opens a regular file for reading, following a symbolic link only when asked. What is not a
+// regular file is never opened, so a pipe cannot block and a device is never touched. Raises
+// IOException: the system's code when it cannot be opened, ELOOP for a link not followed, EISDIR
+// for a folder, EINVAL for anything else that is no regular file.
+int openRegularFile(const std::string& path, bool followLinks);
+
+// The contents of a regular file of at most `limit` bytes, opened as openRegularFile does; EFBIG
+// for a larger one.
+std::string readRegularFile(const std::string& path, std::size_t limit, bool followLinks);
 
 } // namespace platform::files

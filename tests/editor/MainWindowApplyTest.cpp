@@ -20,6 +20,7 @@
 #include <sstream>
 #include <stdexcept>
 
+using files_test::changeTime;
 using files_test::contentsOf;
 using files_test::exists;
 using files_test::isImmutable;
@@ -36,13 +37,6 @@ struct stat statOf(const std::string& path)
     if (lstat(path.c_str(), &status) != 0)
         throw files_test::failure("cannot stat " + path);
     return status;
-}
-
-// The inode's change time in nanoseconds: any write to the item moves it.
-std::int64_t changeTime(const std::string& path)
-{
-    const struct stat status = statOf(path);
-    return std::int64_t(status.st_ctim.tv_sec) * 1'000'000'000 + status.st_ctim.tv_nsec;
 }
 
 std::optional<std::string> attribute(const std::string& path, const char* name)

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -103,6 +104,15 @@ inline bool exists(const std::string& path)
 {
     struct stat status { };
     return lstat(path.c_str(), &status) == 0;
+}
+
+// The change time of the entry itself, in nanoseconds: any write to it moves it.
+inline std::int64_t changeTime(const std::string& path)
+{
+    struct stat status { };
+    if (lstat(path.c_str(), &status) != 0)
+        throw failure("cannot stat " + path);
+    return std::int64_t(status.st_ctim.tv_sec) * 1'000'000'000 + status.st_ctim.tv_nsec;
 }
 
 inline std::string contentsOf(const std::string& path)

@@ -13,6 +13,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <functional>
+#include <utility>
 
 using namespace platform;
 using files_test::contentsOf;
@@ -104,14 +107,26 @@ TEST(FolderItemRenameTest, CheckingANameRaisesWhatTheRenameWouldAndChangesNothin
     EXPECT_EQ(entriesOf(temp.path()), (Names { "item", "taken" }));
 }
 
-TEST(FolderItemRenameTest, AHiddenListThatCannotBeReadStopsTheRenameBeforeIt)
+TEST(FolderItemRenameTest, AHiddenListThatIsNoRegularFileIsLeftAlone)
 {
     TempFolder temp;
-    temp.folder(".hidden");
-    FolderItem item(temp.file("item"));
-    EXPECT_EQ(refusalOf([&] { item.setName("renamed"); }).ErrorNumber, EISDIR);
-    EXPECT_EQ(item.NativePath(), temp / "item");
-    EXPECT_EQ(entriesOf(temp.path()), (Names { ".hidden", "item" }));
+    const TempFolder outside;
+    const std::string elsewhere = outside.file("names", "item\n");
+    for (const bool link : { false, true }) {
+        SCOPED_TRACE(link ? "link" : "folder");
+        if (link)
+            temp.symlink(".hidden", elsewhere);
+        else
+            temp.folder(".hidden");
+        FolderItem item(temp.file("item"));
+
+        item.setName("renamed");
+
+        EXPECT_EQ(entriesOf(temp.path()), (Names { ".hidden", "renamed" }));
+        EXPECT_EQ(contentsOf(elsewhere), "item\n");
+        std::filesystem::remove(temp / "renamed");
+        std::filesystem::remove(temp / ".hidden");
+    }
 }
 
 TEST(FolderItemRenameTest, AnExistingNameIsNeverReplaced)
@@ -269,6 +284,39 @@ TEST(FolderItemVisibleTest, HidingListsTheNameInDotHiddenAndShowingRemovesIt)
     EXPECT_FALSE(exists(temp / ".hidden"));
     // The file was replaced each time, never left half-written beside a temporary file.
     EXPECT_EQ(entriesOf(temp.path()), (Names { "first", "folder", "second\xff" }));
+}
+
+TEST(FolderItemVisibleTest, AListThatIsNoRegularFileIsNeitherFollowedNorWritten)
+{
+    const TempFolder outside;
+    const std::string elsewhere = outside.file("names", "item\n");
+    const std::vector<std::pair<const char*, std::function<void(const TempFolder&)>>> kinds = {
+        { "link", [&](const TempFolder& temp) { temp.symlink(".hidden", elsewhere); } },
+        { "pipe",
+            [](const TempFolder& temp) {
+                ASSERT_EQ(mkfifo((temp / ".hidden").c_str(), 0600), 0);
+            } },
+        { "folder", [](const TempFolder& temp) { temp.folder(".hidden"); } },
+        { "over a megabyte",
+            [](const TempFolder& temp) {
+                temp.file(".hidden", "item\n" + std::string(1 << 20, 'x'));
+            } },
+    };
+    for (const auto& [kind, make] : kinds) {
+        SCOPED_TRACE(kind);
+        TempFolder temp;
+        make(temp);
+        FolderItem item(temp.file("item"));
+        const std::int64_t changed = files_test::changeTime(temp / ".hidden");
+
+        EXPECT_TRUE(item.Visible());
+        const IOException error = refusalOf([&] { item.setVisible(false); });
+
+        EXPECT_NE(error.Message.find(temp / ".hidden"), std::string::npos) << error.Message;
+        EXPECT_EQ(files_test::changeTime(temp / ".hidden"), changed);
+        EXPECT_EQ(entriesOf(temp.path()), (Names { ".hidden", "item" }));
+        EXPECT_EQ(contentsOf(elsewhere), "item\n");
+    }
 }
 
 TEST(FolderItemVisibleTest, ADotNameCannotBeMadeVisible)
