@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 
 namespace platform::files {
 
@@ -61,6 +63,30 @@ std::optional<std::string> extendedAttribute(const std::string& path, const std:
         if (errno != ERANGE)
             raise(errno, path);
     }
+}
+
+int renameWithoutReplacing(const std::string& from, const std::string& to)
+{
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL)
+        return -1;
+    // The file system cannot refuse to replace: look before renaming.
+    struct stat status { };
+    if (lstat(to.c_str(), &status) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    return std::rename(from.c_str(), to.c_str());
+}
+
+std::optional<std::string> xdgFolder(const char* variable, const std::string& underHome)
+{
+    if (const char* value = std::getenv(variable); value && value[0] == '/')
+        return std::string(value);
+    if (const char* home = std::getenv("HOME"); home && home[0] == '/')
+        return joinPath(home, underHome);
+    return std::nullopt;
 }
 
 bool makeFolders(const std::string& path)

@@ -54,6 +54,14 @@ std::optional<bool> hasAttribute(const std::string& path, std::uint64_t attribut
 // The value of a user extended attribute; nil when it is absent or the file system has none.
 std::optional<std::string> extendedAttribute(const std::string& path, const std::string& name);
 
+// Renames without ever replacing an item of the new name; 0, or -1 with errno set (EEXIST when
+// the name is taken).
+int renameWithoutReplacing(const std::string& from, const std::string& to);
+
+// An XDG base folder: the variable's value when it is an absolute path, else the path under the
+// home folder; nil when neither can be had.
+std::optional<std::string> xdgFolder(const char* variable, const std::string& underHome);
+
 // mkdir -p, the missing folders made for the user alone (as XDG asks of its folders); false when
 // `path` is not a folder afterwards.
 bool makeFolders(const std::string& path);
