@@ -18,35 +18,28 @@
 
 namespace {
 
-// Everything the fields show of one item, read before any field changes: an item that vanishes
-// half-way leaves the fields as they were.
+// Everything the fields show of one item, read before any field changes. A link row's name is
+// the link's own, the entry this folder lists; its other attributes are the target's.
 struct Attributes {
-    std::string name;
+    AttributeFields fields;
     std::string path;
-    platform::DateTime created;
-    platform::DateTime modified;
-    std::uint64_t length;
-    bool isFolder;
-    bool locked;
-    bool visible;
-    platform::Permissions permissions;
-    bool extensionVisible;
+    std::uint64_t length = 0;
+    bool isFolder = false;
+    platform::FolderItem::Identity identity;
 };
 
 Attributes readAttributes(const platform::FolderItem& item)
 {
-    return { item.Name(), item.NativePath(), item.CreationDateTime(), item.ModificationDateTime(),
-        item.Length(), item.IsFolder(), item.Locked(), item.Visible(),
-        platform::Permissions(item.PermissionsMode()), item.ExtensionVisible() };
-}
-
-void showDateTime(
-    platform::TextField& dateField, platform::TextField& timeField, const platform::DateTime& value)
-{
-    dateField.setEnabled(true);
-    dateField.setText(AttributeTexts::dateText(value));
-    timeField.setEnabled(true);
-    timeField.setText(AttributeTexts::timeText(value));
+    const auto link = item.AliasItem();
+    const platform::FolderItem& entry = link ? *link : item;
+    const platform::DateTime created = item.CreationDateTime();
+    const platform::DateTime modified = item.ModificationDateTime();
+    const platform::Permissions permissions(item.PermissionsMode());
+    return { { entry.Name(), AttributeTexts::dateText(created), AttributeTexts::timeText(created),
+                 AttributeTexts::dateText(modified), AttributeTexts::timeText(modified),
+                 item.Locked(), item.Visible(), permissions.OwnerRead(), permissions.OwnerWrite(),
+                 item.ExtensionVisible() },
+        entry.NativePath(), item.Length(), item.IsFolder(), item.identity() };
 }
 
 void showFlag(platform::CheckBox& box, bool enabled, bool value)
@@ -100,6 +93,7 @@ void MainWindow::processFolder(const platform::FolderItem& folder)
 
 void MainWindow::disableProperties()
 {
+    shown_.reset();
     NameTextField().setEnabled(false);
     NameTextField().setText({});
     NameTextField().setHelpTag({});
@@ -116,24 +110,42 @@ void MainWindow::disableProperties()
 
 void MainWindow::displayProperties(const std::optional<platform::FolderItem>& item)
 {
-    if (!item || !item->Exists())
+    // The fields never keep another item's values: Apply would write them onto this one.
+    if (!item || !item->Exists()) {
+        disableProperties();
         return;
-    const Attributes shown = readAttributes(*item);
-
-    NameTextField().setEnabled(true);
-    NameTextField().setText(shown.name);
+    }
+    Attributes shown;
+    try {
+        shown = readAttributes(*item);
+    } catch (const platform::RuntimeException&) {
+        disableProperties();
+        throw;
+    }
+    showFields(shown.fields);
     NameTextField().setHelpTag(shown.path);
-    showDateTime(CreationDateTextField(), CreationTimeTextField(), shown.created);
-    showDateTime(ModificationDateTextField(), ModificationTimeTextField(), shown.modified);
     SizeTextField().setEnabled(false);
     SizeTextField().setText(AttributeTexts::sizeText(shown.length));
     showFlag(FolderCheckBox(), false, shown.isFolder);
-    showFlag(LockedCheckBox(), true, shown.locked);
-    showFlag(VisibleCheckBox(), true, shown.visible);
-    showFlag(ReadableCheckBox(), true, shown.permissions.OwnerRead());
-    showFlag(WritableCheckBox(), true, shown.permissions.OwnerWrite());
-    showFlag(ExtensionCheckBox(), true, shown.extensionVisible);
     enableItemButtons(*this, true);
+    shown_ = ShownItem { shown.identity, shown.fields };
+}
+
+void MainWindow::showFields(const AttributeFields& fields)
+{
+    for (const auto& [field, text] : { std::pair { &NameTextField(), &fields.name },
+             std::pair { &CreationDateTextField(), &fields.creationDate },
+             std::pair { &CreationTimeTextField(), &fields.creationTime },
+             std::pair { &ModificationDateTextField(), &fields.modificationDate },
+             std::pair { &ModificationTimeTextField(), &fields.modificationTime } }) {
+        field->setEnabled(true);
+        field->setText(*text);
+    }
+    showFlag(LockedCheckBox(), true, fields.locked);
+    showFlag(VisibleCheckBox(), true, fields.visible);
+    showFlag(ReadableCheckBox(), true, fields.readable);
+    showFlag(WritableCheckBox(), true, fields.writable);
+    showFlag(ExtensionCheckBox(), true, fields.extensionVisible);
 }
 
 std::optional<platform::FolderItem> MainWindow::rowItem(std::int64_t row) const

@@ -3,6 +3,7 @@
 #include "platform/errors/RuntimeException.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -63,6 +64,23 @@ std::optional<std::string> extendedAttribute(const std::string& path, const std:
         if (errno != ERANGE)
             raise(errno, path);
     }
+}
+
+void setExtendedAttribute(
+    const std::string& path, const std::string& name, const std::optional<std::string>& value)
+{
+    const int result = value ? setxattr(path.c_str(), name.c_str(), value->data(), value->size(), 0)
+                             : removexattr(path.c_str(), name.c_str());
+    // Removing what is not there, also where the file system has no attributes, is no failure.
+    if (result != 0 && (value || (errno != ENODATA && errno != ENOTSUP)))
+        raise(errno, path);
+}
+
+void setModificationTime(const std::string& path, const statx_timestamp& time)
+{
+    const timespec times[2] = { { 0, UTIME_OMIT }, { time.tv_sec, long(time.tv_nsec) } };
+    if (utimensat(AT_FDCWD, path.c_str(), times, 0) != 0)
+        raise(errno, path);
 }
 
 int renameWithoutReplacing(const std::string& from, const std::string& to)

@@ -51,8 +51,20 @@ struct statx statOf(const std::string& path, unsigned mask, bool follow = true);
 // system does not report that attribute.
 std::optional<bool> hasAttribute(const std::string& path, std::uint64_t attribute, bool follow);
 
+// The user extended attributes that keep what Linux has no place for: a creation date the user
+// gave (decimal seconds since the epoch), and a hidden name extension (present or not).
+inline constexpr const char* creationTimeAttribute = "user.creation_time";
+inline constexpr const char* extensionHiddenAttribute = "user.extension_hidden";
+
 // The value of a user extended attribute; nil when it is absent or the file system has none.
 std::optional<std::string> extendedAttribute(const std::string& path, const std::string& name);
+// Sets the attribute to the value, or removes it for nil (an absent one stays absent, also where
+// the file system has none); raises on failure.
+void setExtendedAttribute(
+    const std::string& path, const std::string& name, const std::optional<std::string>& value);
+
+// Sets the modification time, the access time left alone; raises on failure.
+void setModificationTime(const std::string& path, const statx_timestamp& time);
 
 // Renames without ever replacing an item of the new name; 0, or -1 with errno set (EEXIST when
 // the name is taken).

@@ -32,6 +32,19 @@ public:
     // The containing folder; nil for the root.
     std::optional<FolderItem> Parent() const;
 
+    // What tells one item from another on disk, the target's for an alias: another item put in
+    // its place under the same name has another identity.
+    struct Identity {
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        bool operator==(const Identity&) const = default;
+    };
+    Identity identity() const;
+
+    // The symbolic link this item was reached through by Child(name, true), as the entry itself;
+    // nil for an item reached directly.
+    std::optional<FolderItem> AliasItem() const;
+
     // Count and ChildAt serve one walk over a listing of the folder: Count reads the folder anew
     // unless it follows ChildAt, so a loop "i <= Count() - 1; ChildAt(i)" costs one read, and the
     // next loop sees what changed since. Every entry but "." and ".." is listed, hidden ones
@@ -95,6 +108,7 @@ private:
     FolderItem childItem(const std::string& name, bool resolveAliases) const;
 
     std::string path_;
+    std::string aliasPath_; // the link this item was reached through, if any
     bool missingTarget_ = false; // an alias whose chain could not be followed
     std::shared_ptr<Listing> listing_;
     bool walking_ = false; // the last listing call was ChildAt

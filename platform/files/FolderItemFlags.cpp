@@ -7,7 +7,6 @@
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 
 #include <cerrno>
 
@@ -16,8 +15,6 @@ namespace platform {
 using namespace files;
 
 namespace {
-
-constexpr const char* extensionHiddenAttribute = "user.extension_hidden";
 
 // The descriptor the flag ioctls need, for folders too. Only files and folders carry flags:
 // opening a device, pipe or socket could act on what lies behind it, so those are refused.
@@ -78,12 +75,9 @@ bool FolderItem::ExtensionVisible() const
 
 void FolderItem::setExtensionVisible(bool visible)
 {
-    if (ExtensionVisible() == visible)
-        return;
-    const int result = visible ? removexattr(path_.c_str(), extensionHiddenAttribute)
-                               : setxattr(path_.c_str(), extensionHiddenAttribute, "1", 1, 0);
-    if (result != 0)
-        raise(errno, path_);
+    if (ExtensionVisible() != visible)
+        setExtendedAttribute(path_, extensionHiddenAttribute,
+            visible ? std::nullopt : std::optional<std::string>("1"));
 }
 
 } // namespace platform

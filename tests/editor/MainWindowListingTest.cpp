@@ -13,6 +13,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -257,24 +258,35 @@ TEST_F(MainWindowListingTest, EmptySelectionEmptiesAndDisablesTheFields)
     EXPECT_EQ(rows(), Rows { "a.txt" });
 }
 
-TEST_F(MainWindowListingTest, RowWhoseItemWentAwayKeepsWhatTheFieldsShowed)
+TEST_F(MainWindowListingTest, RowWhoseItemCannotBeShownEmptiesTheFields)
 {
-    temp.file("shown.txt", "", at(2020, 1, 2, 3, 4, 5));
+    temp.file("shown.txt");
     temp.file("removed.txt");
     temp.file("renamed.txt");
+    // A creation date no calendar can show, as another program may have stored.
+    const std::string outOfRange = temp.file("out of range.txt");
+    ASSERT_EQ(setxattr(outOfRange.c_str(), "user.creation_time", "99999999999999999", 17, 0), 0);
     listTemp();
-    selectRow("shown.txt");
-    const Shown before = shown(window());
-    ASSERT_EQ(before.modifiedDate, "02/01/2020");
-
     ASSERT_EQ(unlink((temp / "removed.txt").c_str()), 0);
     ASSERT_EQ(rename((temp / "renamed.txt").c_str(), (temp / "new-name.txt").c_str()), 0);
-    for (const char* gone : { "removed.txt", "renamed.txt" }) {
-        SCOPED_TRACE(gone);
-        selectRow(gone);
-        EXPECT_EQ(shown(window()), before);
+
+    for (const char* row : { "removed.txt", "renamed.txt", "out of range.txt" }) {
+        SCOPED_TRACE(row);
+        selectRow("shown.txt");
+        ASSERT_EQ(window().NameTextField().Text(), "shown.txt");
+        messages.clear();
+
+        selectRow(row);
+
+        expectFieldsDisabled(window());
     }
-    EXPECT_TRUE(messages.empty());
+    // Only what cannot be read is reported; what is gone simply shows nothing.
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("Message: " + outOfRange
+                  + ": the creation date stored with it is "
+                    "out of range"),
+        std::string::npos)
+        << messages[0];
 }
 
 TEST_F(MainWindowListingTest, RowItemLooksTheNameUpInTheListedFolder)
@@ -300,10 +312,11 @@ TEST_F(MainWindowListingTest, LinkListsUnderItsOwnNameAndShowsItsTarget)
     listTemp();
     EXPECT_EQ(sorted(rows()), (Rows { "alias", "target.txt" }));
 
+    // The name is the link's own, the entry this folder lists; the rest is the target's.
     selectRow("alias");
     const Shown s = shown(window());
-    EXPECT_EQ(s.name, "target.txt");
-    EXPECT_EQ(s.nameTag, temp / "target.txt");
+    EXPECT_EQ(s.name, "alias");
+    EXPECT_EQ(s.nameTag, temp / "alias");
     EXPECT_EQ(s.modifiedDate, "31/12/2019");
     EXPECT_EQ(s.modifiedTime, "23:59:58");
     EXPECT_EQ(s.size, "5");
@@ -324,7 +337,7 @@ TEST_F(MainWindowListingTest, DoubleClickOnALinkToAFolderListsTheTarget)
     EXPECT_EQ(window().folder()->NativePath(), temp / "real");
 }
 
-TEST_F(MainWindowListingTest, DanglingLinkAndLinkLoopListButShowNothingNew)
+TEST_F(MainWindowListingTest, DanglingLinkAndLinkLoopListButShowNothing)
 {
     temp.file("shown.txt");
     temp.symlink("dangling", "missing-target");
@@ -333,16 +346,14 @@ TEST_F(MainWindowListingTest, DanglingLinkAndLinkLoopListButShowNothingNew)
     listTemp();
     EXPECT_EQ(sorted(rows()), (Rows { "dangling", "loop-a", "loop-b", "shown.txt" }));
 
-    selectRow("shown.txt");
-    const Shown before = shown(window());
     for (const char* link : { "dangling", "loop-a" }) {
         SCOPED_TRACE(link);
+        selectRow("shown.txt");
         selectRow(link);
-        EXPECT_EQ(shown(window()), before);
+        expectFieldsDisabled(window());
         doubleClickRow(link);
         EXPECT_EQ(rows().size(), 4u);
         expectFieldsDisabled(window());
-        selectRow("shown.txt");
     }
     EXPECT_TRUE(messages.empty());
 }
@@ -420,17 +431,17 @@ TEST_F(MainWindowListingTest, DoubleClickWithNoRowSelectedEntersNothing)
     expectFieldsDisabled(window());
 }
 
-TEST_F(MainWindowListingTest, DoubleClickOnARowNamingNoItemIsReportedAndKeepsTheFields)
+TEST_F(MainWindowListingTest, DoubleClickOnARowNamingNoItemIsReported)
 {
     temp.folder("sub");
     temp.file("shown.txt");
     listTemp();
     selectRow("shown.txt");
-    const Shown before = shown(window());
     // A row text that cannot name a child of the listed folder gives no row item.
     auto& list = window().MainListBox();
     list.AddRow("sub/x");
     list.setSelected(rowOf("sub/x"), true);
+    expectFieldsDisabled(window());
 
     platform::dispatch([&] { list.DoubleClick(list); });
 
@@ -438,7 +449,6 @@ TEST_F(MainWindowListingTest, DoubleClickOnARowNamingNoItemIsReportedAndKeepsThe
     EXPECT_TRUE(messages[0].starts_with("Unhandled exception\nType: NilObjectException"))
         << messages[0];
     EXPECT_EQ(window().folder()->NativePath(), temp.path());
-    EXPECT_EQ(shown(window()), before);
 }
 
 TEST_F(MainWindowListingTest, ArrowListsTheParentAndIsDisabledAtTheRoot)
