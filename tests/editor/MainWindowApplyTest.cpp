@@ -27,6 +27,7 @@
 #include <stdexcept>
 #include <vector>
 
+using files_test::attributeOf;
 using files_test::changeTime;
 using files_test::contentsOf;
 using files_test::exists;
@@ -44,15 +45,6 @@ struct stat statOf(const std::string& path)
     if (lstat(path.c_str(), &status) != 0)
         throw files_test::failure("cannot stat " + path);
     return status;
-}
-
-std::optional<std::string> attribute(const std::string& path, const char* name)
-{
-    char value[256];
-    const ssize_t size = lgetxattr(path.c_str(), name, value, sizeof value);
-    if (size < 0)
-        return std::nullopt;
-    return std::string(value, static_cast<std::size_t>(size));
 }
 
 // Seconds since the epoch of a local date and time, as the fields mean it.
@@ -104,7 +96,7 @@ OnDisk onDisk(const std::string& folder, const std::string& item)
     // Pipes and links carry no flags.
     const bool flags = S_ISREG(status.st_mode) || S_ISDIR(status.st_mode);
     return { files_test::entriesOf(folder), status.st_mtim.tv_sec, status.st_mtim.tv_nsec,
-        attribute(item, creationAttribute), attribute(item, extensionAttribute),
+        attributeOf(item, creationAttribute), attributeOf(item, extensionAttribute),
         status.st_mode & 07777, flags && isImmutable(item) };
 }
 
@@ -211,7 +203,7 @@ TEST_F(MainWindowApplyTest, SetToNowFillsOnePairFromOneClockReading)
         EXPECT_EQ((window().*test.otherDate)().Text(), otherDate);
         EXPECT_EQ(changeTime(item), before);
         EXPECT_EQ(statOf(item).st_mtim.tv_sec, localTime(2020, 1, 2, 3, 4, 5));
-        EXPECT_FALSE(attribute(item, creationAttribute));
+        EXPECT_FALSE(attributeOf(item, creationAttribute));
     }
     EXPECT_TRUE(messages.empty());
 }
@@ -245,7 +237,7 @@ TEST_F(MainWindowApplyTest, ApplyingWhatIsShownChangesNothingOnDiskInAnyTimeZone
         EXPECT_EQ(changeTime(temp.path()), folderChanged);
         EXPECT_EQ(statOf(item).st_mtim.tv_sec, repeatedHour);
         EXPECT_EQ(statOf(item).st_mtim.tv_nsec, 987654321);
-        EXPECT_FALSE(attribute(item, creationAttribute));
+        EXPECT_FALSE(attributeOf(item, creationAttribute));
         // Listed anew: nothing selected, the fields show the item standing at the applied position.
         EXPECT_EQ(selectedRows(), 0);
         EXPECT_EQ(window().NameTextField().Text(), rows().at(static_cast<std::size_t>(row)));
@@ -356,12 +348,12 @@ TEST_F(MainWindowApplyTest, ApplyWritesEveryEditedField)
     ASSERT_TRUE(exists(renamed));
     EXPECT_EQ(contentsOf(renamed), "contents");
     EXPECT_EQ(
-        attribute(renamed, creationAttribute), std::to_string(localTime(2021, 3, 5, 9, 7, 3)));
+        attributeOf(renamed, creationAttribute), std::to_string(localTime(2021, 3, 5, 9, 7, 3)));
     EXPECT_EQ(statOf(renamed).st_mtim.tv_sec, localTime(2021, 3, 6, 10, 0, 0));
     EXPECT_TRUE(isImmutable(renamed));
     EXPECT_EQ(contentsOf(temp / ".hidden"), "renamed.txt\n");
     EXPECT_EQ(statOf(renamed).st_mode & 07777, 0555u);
-    EXPECT_TRUE(attribute(renamed, extensionAttribute));
+    EXPECT_TRUE(attributeOf(renamed, extensionAttribute));
     EXPECT_NE(rowOf("renamed.txt"), -1);
     EXPECT_EQ(rowOf("item.txt"), -1);
 }
@@ -419,10 +411,10 @@ TEST_F(MainWindowApplyTest, LockedItemIsUnlockedForTheWritesAndLockedAgain)
     ASSERT_TRUE(exists(renamed));
     EXPECT_TRUE(isImmutable(renamed));
     EXPECT_EQ(
-        attribute(renamed, creationAttribute), std::to_string(localTime(2003, 2, 1, 4, 5, 6)));
+        attributeOf(renamed, creationAttribute), std::to_string(localTime(2003, 2, 1, 4, 5, 6)));
     EXPECT_EQ(statOf(renamed).st_mtim.tv_sec, localTime(2009, 8, 7, 10, 11, 12));
     EXPECT_EQ(statOf(renamed).st_mode & 07777, 0444u);
-    EXPECT_TRUE(attribute(renamed, extensionAttribute));
+    EXPECT_TRUE(attributeOf(renamed, extensionAttribute));
 }
 
 TEST_F(MainWindowApplyTest, BadDateOrTimeIsReportedAndNothingIsWritten)
@@ -485,7 +477,7 @@ TEST_F(MainWindowApplyTest, BadDateOrTimeIsReportedAndNothingIsWritten)
         EXPECT_EQ(changeTime(temp.path()), folderChanged);
         EXPECT_TRUE(isImmutable(item));
         EXPECT_FALSE(exists(temp / "renamed.txt"));
-        EXPECT_FALSE(attribute(item, creationAttribute));
+        EXPECT_FALSE(attributeOf(item, creationAttribute));
         EXPECT_EQ(statOf(item).st_mtim.tv_sec, localTime(2020, 6, 1, 12, 0, 0));
         // The fields keep what was typed.
         EXPECT_EQ(window().NameTextField().Text(), "renamed.txt");
@@ -515,7 +507,7 @@ TEST_F(MainWindowApplyTest, DatesAndTimesAreReadDayFirst)
 
         apply();
 
-        EXPECT_EQ(attribute(item, creationAttribute), std::to_string(test.written));
+        EXPECT_EQ(attributeOf(item, creationAttribute), std::to_string(test.written));
         EXPECT_EQ(statOf(item).st_mtim.tv_sec, test.written);
     }
     EXPECT_TRUE(messages.empty());
@@ -531,7 +523,7 @@ TEST_F(MainWindowApplyTest, TwoDigitYearIsAYearOfTheFirstCentury)
     apply();
 
     EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(attribute(item, creationAttribute), std::to_string(localTime(20, 2, 1, 0, 0, 0)));
+    EXPECT_EQ(attributeOf(item, creationAttribute), std::to_string(localTime(20, 2, 1, 0, 0, 0)));
     EXPECT_EQ(window().CreationDateTextField().Text(), "01/02/0020");
 }
 
@@ -603,7 +595,7 @@ TEST_F(MainWindowApplyTest, NameTheSystemRefusesIsReportedAndNothingIsWritten)
         EXPECT_EQ(changeTime(item), itemChanged);
         EXPECT_EQ(changeTime(temp.path()), folderChanged);
         EXPECT_TRUE(isImmutable(item));
-        EXPECT_FALSE(attribute(item, creationAttribute));
+        EXPECT_FALSE(attributeOf(item, creationAttribute));
         EXPECT_EQ(statOf(item).st_mtim.tv_sec, localTime(2020, 6, 1, 12, 0, 0));
         EXPECT_EQ(contentsOf(temp / "other.txt"), "other");
     }
@@ -654,7 +646,7 @@ TEST_F(MainWindowApplyTest, AnItemGoneOrReplacedSinceItWasShownIsReportedAndNotW
         EXPECT_EQ(changeTime(temp.path()), folderChanged);
         if (!test.left.empty()) {
             EXPECT_EQ(changeTime(temp / test.left), leftChanged);
-            EXPECT_FALSE(attribute(temp / test.left, creationAttribute));
+            EXPECT_FALSE(attributeOf(temp / test.left, creationAttribute));
         }
         // Nothing listed again: the typed values stay for the user to use.
         EXPECT_EQ(rows(), listed);
@@ -729,7 +721,7 @@ TEST_F(MainWindowApplyTest, RenameRefusedInALockedFolderWritesNothingElse)
     EXPECT_EQ(changeTime(item), changed);
     EXPECT_FALSE(exists(temp / "renamed.txt"));
     EXPECT_FALSE(isImmutable(item));
-    EXPECT_FALSE(attribute(item, creationAttribute));
+    EXPECT_FALSE(attributeOf(item, creationAttribute));
     EXPECT_EQ(statOf(item).st_mode & 07777, 0644u);
     // The handler stopped at the rename: the fields still hold what was typed.
     EXPECT_EQ(window().NameTextField().Text(), "renamed.txt");
@@ -848,7 +840,8 @@ TEST_F(MainWindowApplyTest, ALinkRowRenamesTheLinkAndWritesTheRestToItsTarget)
     EXPECT_EQ(std::filesystem::read_symlink(temp / "renamed link"), target);
     EXPECT_EQ(files_test::entriesOf(elsewhere.path()), std::vector<std::string> { "target.txt" });
     EXPECT_EQ(statOf(target).st_mtim.tv_sec, localTime(2009, 8, 7, 10, 11, 12));
-    EXPECT_EQ(attribute(target, creationAttribute), std::to_string(localTime(2003, 2, 1, 4, 5, 6)));
+    EXPECT_EQ(
+        attributeOf(target, creationAttribute), std::to_string(localTime(2003, 2, 1, 4, 5, 6)));
     EXPECT_EQ(statOf(target).st_mode & 07777, 0444u);
     EXPECT_EQ(contentsOf(temp / "taken.txt"), "taken");
     EXPECT_NE(rowOf("renamed link"), -1);

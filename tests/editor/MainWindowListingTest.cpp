@@ -548,34 +548,50 @@ TEST_F(MainWindowListingTest, FileOpenListsTheChosenFilesFolderAndSelectsIt)
 
 // The window's own events
 
+// The four stored values of the main window's place.
+struct StoredPlace {
+    std::int64_t left, top, width, height;
+};
+
+std::string traceOf(const StoredPlace& p)
+{
+    return std::to_string(p.left) + " " + std::to_string(p.top) + " " + std::to_string(p.width)
+        + " " + std::to_string(p.height);
+}
+
+// Puts the window at 100,120 550 x 550, stores the place, and opens the window.
+void openWith(MainWindow& window, const StoredPlace& stored)
+{
+    window.setLeft(100);
+    window.setTop(120);
+    window.setWidth(550);
+    window.setHeight(550);
+    PreferencesModule::mainWindowLeft_ = stored.left;
+    PreferencesModule::mainWindowTop_ = stored.top;
+    PreferencesModule::mainWindowWidth_ = stored.width;
+    PreferencesModule::mainWindowHeight_ = stored.height;
+    window.Event_Open();
+}
+
 TEST_F(MainWindowListingTest, OpeningSetsTheTitleAndAppliesStoredValuesOfZeroOrMore)
 {
     EXPECT_EQ(window().Title(), "Attribute Editor");
 
     struct Case {
-        std::int64_t left, top, width, height;
+        StoredPlace stored;
         platform::Geometry expected;
     };
     const Case cases[] = {
-        { -1, -1, -1, -1, { 100, 120, 550, 550 } },
-        { 0, 0, -1, 640, { 0, 0, 550, 640 } },
-        { 30, -200, 600, -5, { 30, 120, 550, 550 } },
-        { -40, 45, 550, 600, { 100, 45, 550, 600 } },
+        { { -1, -1, -1, -1 }, { 100, 120, 550, 550 } },
+        { { 0, 0, -1, 640 }, { 0, 0, 550, 640 } },
+        { { 30, -200, 600, -5 }, { 30, 120, 550, 550 } },
+        { { -40, 45, 550, 600 }, { 100, 45, 550, 600 } },
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.left) + " " + std::to_string(c.top) + " "
-            + std::to_string(c.width) + " " + std::to_string(c.height));
+        SCOPED_TRACE(traceOf(c.stored));
         window().setTitle("other");
-        window().setLeft(100);
-        window().setTop(120);
-        window().setWidth(550);
-        window().setHeight(550);
-        PreferencesModule::mainWindowLeft_ = c.left;
-        PreferencesModule::mainWindowTop_ = c.top;
-        PreferencesModule::mainWindowWidth_ = c.width;
-        PreferencesModule::mainWindowHeight_ = c.height;
 
-        window().Event_Open();
+        openWith(window(), c.stored);
 
         // Read at once: the window system may still nudge a window off the screen's edge later.
         EXPECT_EQ(window().Title(), "Attribute Editor");
@@ -584,10 +600,10 @@ TEST_F(MainWindowListingTest, OpeningSetsTheTitleAndAppliesStoredValuesOfZeroOrM
         EXPECT_EQ(window().Width(), c.expected.width);
         EXPECT_EQ(window().Height(), c.expected.height);
         // Opening records nothing: the stored values stay as they were.
-        EXPECT_EQ(PreferencesModule::mainWindowLeft_, c.left);
-        EXPECT_EQ(PreferencesModule::mainWindowTop_, c.top);
-        EXPECT_EQ(PreferencesModule::mainWindowWidth_, c.width);
-        EXPECT_EQ(PreferencesModule::mainWindowHeight_, c.height);
+        EXPECT_EQ(PreferencesModule::mainWindowLeft_, c.stored.left);
+        EXPECT_EQ(PreferencesModule::mainWindowTop_, c.stored.top);
+        EXPECT_EQ(PreferencesModule::mainWindowWidth_, c.stored.width);
+        EXPECT_EQ(PreferencesModule::mainWindowHeight_, c.stored.height);
         QApplication::processEvents();
     }
 }
@@ -596,42 +612,27 @@ TEST_F(MainWindowListingTest, StoredPlaceOffEveryScreenComesBackOntoIt)
 {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     constexpr std::int64_t largest = std::numeric_limits<std::int64_t>::max();
-    struct Case {
-        std::int64_t left, top, width, height;
-    };
-    const Case cases[] = {
+    const StoredPlace cases[] = {
         { 100000, 50, -1, -1 },
         { 20, area.bottom() + 10000, -1, -1 },
         { 0, 0, -1, 32767 },
         { 4'000'000'000, 4'000'000'000, 4'000'000'000, 4'000'000'000 },
         { largest, largest, largest, largest },
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.left) + " " + std::to_string(c.top) + " "
-            + std::to_string(c.width) + " " + std::to_string(c.height));
-        window().setLeft(100);
-        window().setTop(120);
-        window().setHeight(550);
-        PreferencesModule::mainWindowLeft_ = c.left;
-        PreferencesModule::mainWindowTop_ = c.top;
-        PreferencesModule::mainWindowWidth_ = c.width;
-        PreferencesModule::mainWindowHeight_ = c.height;
+    for (const StoredPlace& stored : cases) {
+        SCOPED_TRACE(traceOf(stored));
 
-        window().Event_Open();
+        openWith(window(), stored);
 
         const QRect placed(window().Left(), window().Top(), window().Width(), window().Height());
         EXPECT_TRUE(area.contains(placed))
             << placed.x() << "," << placed.y() << " " << placed.width() << " x " << placed.height();
         EXPECT_EQ(window().Width(), 550);
-        EXPECT_EQ(window().Height(), c.height < 0 ? 550 : area.height());
+        EXPECT_EQ(window().Height(), stored.height < 0 ? 550 : area.height());
         QApplication::processEvents();
     }
     // Only as far as needed: a window off the right edge keeps its top.
-    PreferencesModule::mainWindowLeft_ = 100000;
-    PreferencesModule::mainWindowTop_ = 50;
-    PreferencesModule::mainWindowHeight_ = -1;
-    window().setHeight(550);
-    window().Event_Open();
+    openWith(window(), { 100000, 50, -1, -1 });
     EXPECT_EQ(window().Left(), area.x() + area.width() - 550);
     EXPECT_EQ(window().Top(), 50);
 }

@@ -15,20 +15,12 @@
 #include <vector>
 
 using namespace platform;
+using files_test::attributeOf;
 using files_test::entriesOf;
 
 namespace {
 
 using Names = std::vector<std::string>;
-
-std::optional<std::string> attribute(const std::string& path, const char* name)
-{
-    char value[64];
-    const ssize_t size = getxattr(path.c_str(), name, value, sizeof value);
-    if (size < 0)
-        return std::nullopt;
-    return std::string(value, static_cast<std::size_t>(size));
-}
 
 // Runs the writes, which must fail, and returns the message.
 template <typename Writes> std::string failureOf(Writes writes)
@@ -71,8 +63,8 @@ TEST(FolderItemChangesTest, AFailedWritePutsBackEverythingExactly)
         << message;
     EXPECT_EQ(entriesOf(temp.path()), (Names { ".hidden", "item" }));
     EXPECT_EQ(item.NativePath(), path);
-    EXPECT_EQ(attribute(path, "user.creation_time"), "100");
-    EXPECT_EQ(attribute(path, "user.extension_hidden"), "1");
+    EXPECT_EQ(attributeOf(path, "user.creation_time"), "100");
+    EXPECT_EQ(attributeOf(path, "user.extension_hidden"), "1");
     struct stat status { };
     ASSERT_EQ(stat(path.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0600u);
