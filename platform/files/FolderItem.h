@@ -98,7 +98,8 @@ public:
     // already bearing it, without changing anything.
     void checkName(const std::string& name) const;
 
-    // Moves the item to the user's trash; a refusal raises IOException and nothing is lost.
+    // Moves the item to a trash on its own disk (the home trash, or the one at the top of that
+    // disk); when none can take it, or the move is refused, IOException and the item stays.
     void Remove();
 
 private:

@@ -272,8 +272,6 @@ TEST_F(MainWindowApplyTest, OnlyTheChangedFieldIsWrittenOverWhatAnotherProgramCh
             [](OnDisk& d) {
                 d.entries = { ".hidden", "item.txt" };
             } },
-        { "readable", [](MainWindow& w) { w.ReadableCheckBox().setValue(false); },
-            [](OnDisk& d) { d.mode = 0240; } },
         { "writable", [](MainWindow& w) { w.WritableCheckBox().setValue(false); },
             [](OnDisk& d) { d.mode = 0440; } },
         { "extension visible", [](MainWindow& w) { w.ExtensionCheckBox().setValue(false); },

@@ -232,6 +232,8 @@ TEST_F(PreferencesModuleTest, WhatIsNoRegularFileIsNotReadAndLeavesTheDefaults)
 
         EXPECT_EQ(Settings::current(), Settings {});
     }
+    // A pipe left there would stop whatever writes the file next.
+    std::filesystem::remove_all(preferencesFolder());
 }
 
 TEST_F(PreferencesModuleTest, NoPreferencesFolder)
