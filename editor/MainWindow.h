@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/AttributeFields.h"
+
 #include "platform/files/FolderItem.h"
 #include "platform/text/Localised.h"
 #include "platform/ui/Controls.h"
@@ -10,64 +12,64 @@
 #include <string>
 
 // The localised texts of the main window, each looked up under "MainWindow." and its name.
-#define MAIN_WINDOW_TEXTS(X)                                                                      \
-    X(SelectionGroupBoxCaption)                                                                   \
-    X(NameLabelText)                                                                              \
-    X(CreationDateLabelText)                                                                      \
-    X(CreationTimeLabelText)                                                                      \
-    X(CreationDateTimeBevelButtonCaption)                                                         \
-    X(ModificationDateLabelText)                                                                  \
-    X(ModificationTimeLabelText)                                                                  \
-    X(ModificationDateTimeBevelButtonCaption)                                                     \
-    X(FolderCheckBoxCaption)                                                                      \
-    X(LockedCheckBoxCaption)                                                                      \
-    X(VisibleCheckBoxCaption)                                                                     \
-    X(ReadableCheckBoxCaption)                                                                    \
-    X(WritableCheckBoxCaption)                                                                    \
-    X(ExtensionCheckBoxCaption)                                                                   \
-    X(RelaunchBevelButtonCaption)                                                                 \
-    X(RelaunchBevelButtonHelpTag)                                                                 \
-    X(SizeLabelText)                                                                              \
-    X(DeleteBevelButtonCaption)                                                                   \
-    X(BytesLabelText)                                                                             \
-    X(MainGroupBoxCaption)                                                                        \
-    X(MainListBoxHelpTag)                                                                         \
-    X(ApplyPushButtonCaption)                                                                     \
-    X(UpPopupArrowHelpTag)                                                                        \
-    X(FilesContainedMessage)                                                                      \
-    X(DeleteConfirmationMessage)                                                                  \
-    X(YesMessage)                                                                                 \
+#define MAIN_WINDOW_TEXTS(X)                                                                       \
+    X(SelectionGroupBoxCaption)                                                                    \
+    X(NameLabelText)                                                                               \
+    X(CreationDateLabelText)                                                                       \
+    X(CreationTimeLabelText)                                                                       \
+    X(CreationDateTimeBevelButtonCaption)                                                          \
+    X(ModificationDateLabelText)                                                                   \
+    X(ModificationTimeLabelText)                                                                   \
+    X(ModificationDateTimeBevelButtonCaption)                                                      \
+    X(FolderCheckBoxCaption)                                                                       \
+    X(LockedCheckBoxCaption)                                                                       \
+    X(VisibleCheckBoxCaption)                                                                      \
+    X(ReadableCheckBoxCaption)                                                                     \
+    X(WritableCheckBoxCaption)                                                                     \
+    X(ExtensionCheckBoxCaption)                                                                    \
+    X(RelaunchBevelButtonCaption)                                                                  \
+    X(RelaunchBevelButtonHelpTag)                                                                  \
+    X(SizeLabelText)                                                                               \
+    X(DeleteBevelButtonCaption)                                                                    \
+    X(BytesLabelText)                                                                              \
+    X(MainGroupBoxCaption)                                                                         \
+    X(MainListBoxHelpTag)                                                                          \
+    X(ApplyPushButtonCaption)                                                                      \
+    X(UpPopupArrowHelpTag)                                                                         \
+    X(FilesContainedMessage)                                                                       \
+    X(DeleteConfirmationMessage)                                                                   \
+    X(YesMessage)                                                                                  \
     X(NoMessage)
 
 // The window's controls with their kinds, in the order they are created.
-#define MAIN_WINDOW_CONTROLS(X)                                                                   \
-    X(SelectionGroupBox, GroupBox)                                                                \
-    X(NameLabel, Label)                                                                           \
-    X(NameTextField, TextField)                                                                   \
-    X(CreationDateLabel, Label)                                                                   \
-    X(CreationDateTextField, TextField)                                                           \
-    X(CreationTimeLabel, Label)                                                                   \
-    X(CreationTimeTextField, TextField)                                                           \
-    X(CreationDateTimeBevelButton, BevelButton)                                                   \
-    X(ModificationDateLabel, Label)                                                               \
-    X(ModificationDateTextField, TextField)                                                       \
-    X(ModificationTimeLabel, Label)                                                               \
-    X(ModificationTimeTextField, TextField)                                                       \
-    X(ModificationDateTimeBevelButton, BevelButton)                                               \
-    X(FolderCheckBox, CheckBox)                                                                   \
-    X(LockedCheckBox, CheckBox)                                                                   \
-    X(VisibleCheckBox, CheckBox)                                                                  \
-    X(ReadableCheckBox, CheckBox)                                                                 \
-    X(WritableCheckBox, CheckBox)                                                                 \
-    X(ExtensionCheckBox, CheckBox)                                                                \
-    X(RelaunchBevelButton, BevelButton)                                                           \
-    X(SizeLabel, Label)                                                                           \
-    X(DeleteBevelButton, BevelButton)                                                             \
-    X(SizeTextField, TextField)                                                                   \
-    X(BytesLabel, Label)                                                                          \
-    X(MainGroupBox, GroupBox)                                                                     \
-    X(MainListBox, Listbox)                                                                       \
-    X(ApplyPushButton, PushButton)                                                                \
+#define MAIN_WINDOW_CONTROLS(X)                                                                    \
+    X(SelectionGroupBox, GroupBox)                                                                 \
+    X(NameLabel, Label)                                                                            \
+    X(NameTextField, TextField)                                                                    \
+    X(CreationDateLabel, Label)                                                                    \
+    X(CreationDateTextField, TextField)                                                            \
+    X(CreationTimeLabel, Label)                                                                    \
+    X(CreationTimeTextField, TextField)                                                            \
+    X(CreationDateTimeBevelButton, BevelButton)                                                    \
+    X(ModificationDateLabel, Label)                                                                \
+    X(ModificationDateTextField, TextField)                                                        \
+    X(ModificationTimeLabel, Label)                                                                \
+    X(ModificationTimeTextField, TextField)                                                        \
+    X(ModificationDateTimeBevelButton, BevelButton)                                                \
+    X(FolderCheckBox, CheckBox)                                                                    \
+    X(LockedCheckBox, CheckBox)                                                                    \
+    X(VisibleCheckBox, CheckBox)                                                                   \
+    X(ReadableCheckBox, CheckBox)                                                                  \
+    X(WritableCheckBox, CheckBox)                                                                  \
+    X(ExtensionCheckBox, CheckBox)                                                                 \
+    X(RelaunchBevelButton, BevelButton)                                                            \
+    X(SizeLabel, Label)                                                                            \
+    X(DeleteBevelButton, BevelButton)                                                              \
+    X(SizeTextField, TextField)                                                                    \
+    X(BytesLabel, Label)                                                                           \
+    X(MainGroupBox, GroupBox)                                                                      \
+    X(MainListBox, Listbox)                                                                        \
+    X(ApplyPushButton, PushButton)                                                                 \
     X(UpPopupArrow, PopupArrow)
 
 // The main window: lists one folder, shows the selected item's attributes and writes them back.
@@ -78,25 +80,31 @@ public:
     // The open main window, or a new hidden one.
     static std::shared_ptr<MainWindow> instance();
 
-#define MAIN_WINDOW_TEXT(name)                                                                    \
-    static std::string name(const std::string& language = {})                                     \
-    {                                                                                             \
-        return platform::localised("MainWindow." #name, language);                                \
+#define MAIN_WINDOW_TEXT(name)                                                                     \
+    static std::string name(const std::string& language = {})                                      \
+    {                                                                                              \
+        return platform::localised("MainWindow." #name, language);                                 \
     }
     MAIN_WINDOW_TEXTS(MAIN_WINDOW_TEXT)
 #undef MAIN_WINDOW_TEXT
 
-#define MAIN_WINDOW_ACCESSOR(name, kind)                                                          \
-    platform::kind& name() const { return control<platform::kind>(#name); }
+#define MAIN_WINDOW_ACCESSOR(name, kind)                                                           \
+    platform::kind& name() const                                                                   \
+    {                                                                                              \
+        return control<platform::kind>(#name);                                                     \
+    }
     MAIN_WINDOW_CONTROLS(MAIN_WINDOW_ACCESSOR)
 #undef MAIN_WINDOW_ACCESSOR
 
     // Lists the folder's items in MainListBox and empties the attribute fields.
     void processFolder(const platform::FolderItem& folder);
     void disableProperties();
-    // Shows the item's attributes; does nothing for a nil or missing item.
+    // Shows the item's attributes; a link's Name field is the link's own. An item that cannot be
+    // shown (nil, missing, unreadable) empties and disables the fields instead, and what made it
+    // unreadable is raised.
     void displayProperties(const std::optional<platform::FolderItem>& item);
-    // Writes every attribute field to the item, then lists the folder again.
+    // Writes what the user changed in the fields to the item, all or nothing, then lists the
+    // folder again. Nothing is written unless the item is still the one shown.
     void applyProperties(std::optional<platform::FolderItem> item);
 
     // The item row `row` stands for: the listed folder's child named by the row's text, aliases
@@ -105,7 +113,10 @@ public:
     // The same, raising NilObjectException when the row's text names no item.
     platform::FolderItem requiredRowItem(std::int64_t row) const;
 
-    const std::optional<platform::FolderItem>& folder() const { return folder_; }
+    const std::optional<platform::FolderItem>& folder() const
+    {
+        return folder_;
+    }
 
     void CreationDateTimeBevelButton_Action(platform::BevelButton& button);
     void ModificationDateTimeBevelButton_Action(platform::BevelButton& button);
@@ -133,6 +144,17 @@ protected:
     void AddMenuHandlers() override;
 
 private:
+    // The item the fields show, and what they showed of it.
+    struct ShownItem {
+        platform::FolderItem::Identity identity;
+        AttributeFields fields;
+    };
+
+    void showFields(const AttributeFields& fields);
+    AttributeFields typedFields() const;
+
     std::optional<platform::FolderItem> folder_;
     bool isOpening_ = false;
+    // Nil while the fields show no item.
+    std::optional<ShownItem> shown_;
 };

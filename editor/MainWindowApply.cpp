@@ -3,7 +3,11 @@
 #include "editor/MainWindow.h"
 
 #include "platform/errors/RuntimeException.h"
+#include "platform/files/FolderItemChanges.h"
 #include "platform/runtime/Application.h"
+
+#include <cerrno>
+#include <optional>
 
 namespace {
 
@@ -13,6 +17,15 @@ void setToNow(platform::TextField& dateField, platform::TextField& timeField)
     const platform::DateTime now = platform::DateTime::Now();
     dateField.setText(AttributeTexts::dateText(now));
     timeField.setText(AttributeTexts::timeText(now));
+}
+
+// The date and time the pair of fields now holds; nil when neither text changed since shown.
+std::optional<platform::DateTime> changedDateTime(const std::string& date, const std::string& time,
+    const std::string& shownDate, const std::string& shownTime)
+{
+    if (date == shownDate && time == shownTime)
+        return std::nullopt;
+    return AttributeTexts::readDateTime(date, time);
 }
 
 } // namespace
@@ -47,33 +60,78 @@ void MainWindow::applyProperties(std::optional<platform::FolderItem> item)
 {
     if (!folder_)
         throw platform::NilObjectException("No folder is listed.");
-    if (item && item->Exists()) {
-        // Everything typed is checked before the first write, in the order the writes use it, so
-        // a typing error leaves the item as it was: still locked, under its old name.
-        const std::string name = NameTextField().Text();
-        item->checkName(name);
-        const platform::DateTime creation = AttributeTexts::readDateTime(
-            CreationDateTextField().Text(), CreationTimeTextField().Text());
-        const platform::DateTime modification = AttributeTexts::readDateTime(
-            ModificationDateTextField().Text(), ModificationTimeTextField().Text());
-        // The lock is written last, but one this account may not set is refused before the first.
-        item->checkLock(LockedCheckBox().Value());
-        platform::Permissions permissions(item->PermissionsMode());
+    if (!shown_)
+        throw platform::NilObjectException("No item is shown.");
+    const AttributeFields& before = shown_->fields;
+    const AttributeFields typed = typedFields();
+    // Nothing is written to an item other than the one shown; the typed values stay in the fields.
+    if (!item || !item->Exists())
+        throw platform::IOException("\"" + before.name + "\" no longer exists.", ENOENT);
+    if (item->identity() != shown_->identity)
+        throw platform::IOException("\"" + before.name
+                + "\" is no longer the item that was shown: another item has taken its place.",
+            ESTALE);
+    // A link row's name is the link's own: renaming the target would leave the link dangling.
+    std::optional<platform::FolderItem> link = item->AliasItem();
+    platform::FolderItem& entry = link ? *link : *item;
 
-        // A locked (immutable) item takes no rename, date, mode or attribute change, so it is
-        // unlocked first and locked again last.
-        item->setLocked(false);
-        item->setName(name);
-        item->setCreationDate(creation.toDate());
-        item->setModificationDate(modification.toDate());
-        item->setVisible(VisibleCheckBox().Value());
-        permissions.setOwnerRead(ReadableCheckBox().Value());
-        permissions.setOwnerWrite(WritableCheckBox().Value());
-        item->setPermissions(permissions);
-        item->setExtensionVisible(ExtensionCheckBox().Value());
-        item->setLocked(LockedCheckBox().Value());
+    // Everything typed is checked before the first write, so a typing error leaves the item as it
+    // was. Only what the user changed is written: what another program changed since stays.
+    const bool renamed = typed.name != before.name;
+    if (renamed)
+        entry.checkName(typed.name);
+    const auto creation = changedDateTime(
+        typed.creationDate, typed.creationTime, before.creationDate, before.creationTime);
+    const auto modification = changedDateTime(typed.modificationDate, typed.modificationTime,
+        before.modificationDate, before.modificationTime);
+    const bool visible = typed.visible != before.visible;
+    const bool readable = typed.readable != before.readable;
+    const bool writable = typed.writable != before.writable;
+    const bool extension = typed.extensionVisible != before.extensionVisible;
+    const bool wasLocked = item->Locked();
+    const bool locked = typed.locked != before.locked ? typed.locked : wasLocked;
+
+    // A locked (immutable) item takes no other change, so it is unlocked first and locked last.
+    const bool unlockFirst = wasLocked
+        && ((renamed && !link) || creation || modification || visible || readable || writable
+            || extension);
+    // A lock this account may not change is refused before the first write.
+    item->checkLock(unlockFirst ? false : locked);
+
+    platform::FolderItemChanges changes;
+    if (unlockFirst)
+        changes.setLocked(*item, false);
+    if (renamed)
+        changes.setName(entry, typed.name);
+    if (creation)
+        changes.setCreationDate(*item, creation->toDate());
+    if (modification)
+        changes.setModificationDate(*item, modification->toDate());
+    if (visible)
+        changes.setVisible(*item, typed.visible);
+    if (readable || writable) {
+        // Only the bits changed here; the rest of the mode stays as it is now.
+        platform::Permissions permissions(item->PermissionsMode());
+        if (readable)
+            permissions.setOwnerRead(typed.readable);
+        if (writable)
+            permissions.setOwnerWrite(typed.writable);
+        changes.setPermissions(*item, permissions);
     }
+    if (extension)
+        changes.setExtensionVisible(*item, typed.extensionVisible);
+    if (item->Locked() != locked)
+        changes.setLocked(*item, locked);
+
     // A copy: listing replaces folder_ first.
     const platform::FolderItem folder = *folder_;
     processFolder(folder);
+}
+
+AttributeFields MainWindow::typedFields() const
+{
+    return { NameTextField().Text(), CreationDateTextField().Text(), CreationTimeTextField().Text(),
+        ModificationDateTextField().Text(), ModificationTimeTextField().Text(),
+        LockedCheckBox().Value(), VisibleCheckBox().Value(), ReadableCheckBox().Value(),
+        WritableCheckBox().Value(), ExtensionCheckBox().Value() };
 }

@@ -9,40 +9,35 @@
 #include "platform/runtime/Application.h"
 #include "platform/text/Text.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/OnScreen.h"
 
 #include <initializer_list>
+#include <utility>
 
 namespace {
 
-// Everything the fields show of one item, read before any field changes: an item that vanishes
-// half-way leaves the fields as they were.
+// Everything the fields show of one item, read before any field changes. A link row's name is
+// the link's own, the entry this folder lists; its other attributes are the target's.
 struct Attributes {
-    std::string name;
+    AttributeFields fields;
     std::string path;
-    platform::DateTime created;
-    platform::DateTime modified;
-    std::uint64_t length;
-    bool isFolder;
-    bool locked;
-    bool visible;
-    platform::Permissions permissions;
-    bool extensionVisible;
+    std::uint64_t length = 0;
+    bool isFolder = false;
+    platform::FolderItem::Identity identity;
 };
 
 Attributes readAttributes(const platform::FolderItem& item)
 {
-    return { item.Name(), item.NativePath(), item.CreationDateTime(), item.ModificationDateTime(),
-        item.Length(), item.IsFolder(), item.Locked(), item.Visible(),
-        platform::Permissions(item.PermissionsMode()), item.ExtensionVisible() };
-}
-
-void showDateTime(
-    platform::TextField& dateField, platform::TextField& timeField, const platform::DateTime& value)
-{
-    dateField.setEnabled(true);
-    dateField.setText(AttributeTexts::dateText(value));
-    timeField.setEnabled(true);
-    timeField.setText(AttributeTexts::timeText(value));
+    const auto link = item.AliasItem();
+    const platform::FolderItem& entry = link ? *link : item;
+    const platform::DateTime created = item.CreationDateTime();
+    const platform::DateTime modified = item.ModificationDateTime();
+    const platform::Permissions permissions(item.PermissionsMode());
+    return { { entry.Name(), AttributeTexts::dateText(created), AttributeTexts::timeText(created),
+                 AttributeTexts::dateText(modified), AttributeTexts::timeText(modified),
+                 item.Locked(), item.Visible(), permissions.OwnerRead(), permissions.OwnerWrite(),
+                 item.ExtensionVisible() },
+        entry.NativePath(), item.Length(), item.IsFolder(), item.identity() };
 }
 
 void showFlag(platform::CheckBox& box, bool enabled, bool value)
@@ -58,6 +53,14 @@ void enableItemButtons(MainWindow& window, bool enabled)
              &window.ApplyPushButton(), &window.CreationDateTimeBevelButton(),
              &window.ModificationDateTimeBevelButton(), &window.DeleteBevelButton() })
         button->setEnabled(enabled);
+}
+
+void setPlace(platform::Window& window, const platform::Geometry& place)
+{
+    window.setLeft(place.left);
+    window.setTop(place.top);
+    window.setWidth(place.width);
+    window.setHeight(place.height);
 }
 
 } // namespace
@@ -82,6 +85,7 @@ void MainWindow::processFolder(const platform::FolderItem& folder)
 
 void MainWindow::disableProperties()
 {
+    shown_.reset();
     NameTextField().setEnabled(false);
     NameTextField().setText({});
     NameTextField().setHelpTag({});
@@ -98,24 +102,42 @@ void MainWindow::disableProperties()
 
 void MainWindow::displayProperties(const std::optional<platform::FolderItem>& item)
 {
-    if (!item || !item->Exists())
+    // The fields never keep another item's values: Apply would write them onto this one.
+    if (!item || !item->Exists()) {
+        disableProperties();
         return;
-    const Attributes shown = readAttributes(*item);
-
-    NameTextField().setEnabled(true);
-    NameTextField().setText(shown.name);
+    }
+    Attributes shown;
+    try {
+        shown = readAttributes(*item);
+    } catch (const platform::RuntimeException&) {
+        disableProperties();
+        throw;
+    }
+    showFields(shown.fields);
     NameTextField().setHelpTag(shown.path);
-    showDateTime(CreationDateTextField(), CreationTimeTextField(), shown.created);
-    showDateTime(ModificationDateTextField(), ModificationTimeTextField(), shown.modified);
     SizeTextField().setEnabled(false);
     SizeTextField().setText(AttributeTexts::sizeText(shown.length));
     showFlag(FolderCheckBox(), false, shown.isFolder);
-    showFlag(LockedCheckBox(), true, shown.locked);
-    showFlag(VisibleCheckBox(), true, shown.visible);
-    showFlag(ReadableCheckBox(), true, shown.permissions.OwnerRead());
-    showFlag(WritableCheckBox(), true, shown.permissions.OwnerWrite());
-    showFlag(ExtensionCheckBox(), true, shown.extensionVisible);
     enableItemButtons(*this, true);
+    shown_ = ShownItem { shown.identity, shown.fields };
+}
+
+void MainWindow::showFields(const AttributeFields& fields)
+{
+    for (const auto& [field, text] : { std::pair { &NameTextField(), &fields.name },
+             std::pair { &CreationDateTextField(), &fields.creationDate },
+             std::pair { &CreationTimeTextField(), &fields.creationTime },
+             std::pair { &ModificationDateTextField(), &fields.modificationDate },
+             std::pair { &ModificationTimeTextField(), &fields.modificationTime } }) {
+        field->setEnabled(true);
+        field->setText(*text);
+    }
+    showFlag(LockedCheckBox(), true, fields.locked);
+    showFlag(VisibleCheckBox(), true, fields.visible);
+    showFlag(ReadableCheckBox(), true, fields.readable);
+    showFlag(WritableCheckBox(), true, fields.writable);
+    showFlag(ExtensionCheckBox(), true, fields.extensionVisible);
 }
 
 std::optional<platform::FolderItem> MainWindow::rowItem(std::int64_t row) const
@@ -200,14 +222,26 @@ void MainWindow::Event_Open()
     } openingEnds { isOpening_ };
 
     setTitle(App::instance().getName());
-    if (PreferencesModule::mainWindowLeft_ >= 0)
-        setLeft(PreferencesModule::windowValue(PreferencesModule::mainWindowLeft_));
-    if (PreferencesModule::mainWindowTop_ >= 0)
-        setTop(PreferencesModule::windowValue(PreferencesModule::mainWindowTop_));
-    if (PreferencesModule::mainWindowWidth_ >= 0)
-        setWidth(PreferencesModule::windowValue(PreferencesModule::mainWindowWidth_));
-    if (PreferencesModule::mainWindowHeight_ >= 0)
-        setHeight(PreferencesModule::windowValue(PreferencesModule::mainWindowHeight_));
+    platform::Geometry place { Left(), Top(), Width(), Height() };
+    bool stored = false;
+    for (const auto& [value, part] :
+        { std::pair { PreferencesModule::mainWindowLeft_, &place.left },
+            std::pair { PreferencesModule::mainWindowTop_, &place.top },
+            std::pair { PreferencesModule::mainWindowWidth_, &place.width },
+            std::pair { PreferencesModule::mainWindowHeight_, &place.height } }) {
+        if (value >= 0) {
+            *part = PreferencesModule::windowValue(value);
+            stored = true;
+        }
+    }
+    // Nothing stored: the window keeps the place of its layout.
+    if (!stored)
+        return;
+    // A place from another screen arrangement, or from a hand-edited file, must not lose the
+    // window; the numbers are made safe before the window sees them.
+    setPlace(*this, platform::keepOnScreen(place));
+    // The window's size limits may have changed the size: keep that on a screen too.
+    setPlace(*this, platform::keepOnScreen({ Left(), Top(), Width(), Height() }));
 }
 
 void MainWindow::Event_Moved()

@@ -17,6 +17,9 @@ std::optional<std::unordered_map<std::string, std::string>> dictionary_;
 
 const std::string separator = " = ";
 
+// Far more than any preferences file holds; what lies beyond is not read.
+constexpr std::uint64_t fileLimit = 1 << 20;
+
 const std::string* storedText(const std::string& key)
 {
     if (!dictionary_)
@@ -45,7 +48,7 @@ void loadFile(const std::optional<platform::FolderItem>& file)
     if (!file || !file->Exists())
         return;
     // Opening raises IOException when the file cannot be read.
-    auto stream = platform::TextInputStream::Open(*file);
+    auto stream = platform::TextInputStream::Open(*file, fileLimit);
     if (!dictionary_)
         dictionary_.emplace();
     while (!stream->EndOfFile()) {

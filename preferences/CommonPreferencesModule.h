@@ -10,7 +10,8 @@
 namespace CommonPreferencesModule {
 
 // Adds the file's entries to the store (the last of a key counts); nothing for a nil or missing
-// file. Raises IOException when the file cannot be read.
+// file. Only a regular file is read, and no further than its first megabyte; IOException when it
+// cannot be read.
 void loadFile(const std::optional<platform::FolderItem>& file);
 
 bool isValueOfVariableDefined(const std::string& key);

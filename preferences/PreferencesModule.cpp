@@ -60,6 +60,11 @@ int windowValue(std::int64_t stored)
 
 void loadPreferences()
 {
+    // The defaults first, so that a file that cannot be read leaves them rather than zeros.
+    for (const auto& setting : integerSettings)
+        *setting.value = -1;
+    checkForUpdate_ = false;
+
     if (const auto folder = platform::SpecialFolder::Preferences())
         CommonPreferencesModule::loadFile(folder->Child(App::instance().getName(), true));
     else

@@ -10,6 +10,7 @@
 #include "platform/ui/Dialogs.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -22,6 +23,22 @@ platform::FolderItem requireItem(const std::optional<platform::FolderItem>& item
         throw platform::NilObjectException(
             "The application does not lie in an application bundle.");
     return *item;
+}
+
+// Selects, in turn, every row whose text matches the name; false when none does.
+bool selectRowsNamed(const std::string& name,
+    const std::function<bool(const std::string&, const std::string&)>& matches)
+{
+    bool found = false;
+    for (std::int64_t i = 0; i <= MainWindow::instance()->MainListBox().RowCount() - 1; ++i) {
+        auto& list = MainWindow::instance()->MainListBox();
+        if (matches(list.CellValueAt(i, 0), name)) {
+            list.setSelected(i, true);
+            found = true;
+        }
+        platform::yieldToOtherThreads();
+    }
+    return found;
 }
 
 } // namespace
@@ -54,13 +71,11 @@ void App::Event_OpenDocument(const std::optional<platform::FolderItem>& item)
         MainWindow::instance()->processFolder(*item->Parent());
 
     MainWindow::instance()->MainListBox().SetFocus();
+    // Two names can differ only in letter case: the exact one is the item, and the wrong one
+    // could be deleted.
     const std::string name = item->Name();
-    for (std::int64_t i = 0; i <= MainWindow::instance()->MainListBox().RowCount() - 1; ++i) {
-        auto& list = MainWindow::instance()->MainListBox();
-        if (platform::textEquals(list.CellValueAt(i, 0), name))
-            list.setSelected(i, true);
-        platform::yieldToOtherThreads();
-    }
+    if (!selectRowsNamed(name, [](const std::string& a, const std::string& b) { return a == b; }))
+        selectRowsNamed(name, platform::textEquals);
 }
 
 bool App::Event_HandleAppleEvent(

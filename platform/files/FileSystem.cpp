@@ -3,11 +3,14 @@
 #include "platform/errors/RuntimeException.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <limits>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 
 namespace platform::files {
 
@@ -83,11 +86,27 @@ std::optional<std::string> extendedAttribute(const std::string& path, const std:
 
 namespace {
 
-int writeAttribute(
-    const std::string& path, const std::string& name, const std::optional<std::string>& value)
+// Runs `call`, a system call that sets errno when it fails. The system asks even an item's owner
+// for a permission the owner may always grant himself: when it refuses the call for want of the
+// owner's `bit` on an item of one's own, the bit is lifted for a second try and put back.
+int asOwner(const std::string& path, mode_t bit, const std::function<int()>& call)
 {
-    return value ? setxattr(path.c_str(), name.c_str(), value->data(), value->size(), 0)
-                 : removexattr(path.c_str(), name.c_str());
+    if (call() == 0)
+        return 0;
+    const int refused = errno;
+    struct stat status { };
+    if (refused != EACCES || stat(path.c_str(), &status) != 0 || status.st_uid != geteuid()
+        || (status.st_mode & bit) != 0
+        || chmod(path.c_str(), (status.st_mode & 07777) | bit) != 0) {
+        errno = refused;
+        return -1;
+    }
+    const int result = call();
+    const int failure = errno;
+    if (chmod(path.c_str(), status.st_mode & 07777) != 0)
+        raise(errno, path);
+    errno = failure;
+    return result;
 }
 
 } // namespace
@@ -95,22 +114,44 @@ int writeAttribute(
 void writeExtendedAttribute(
     const std::string& path, const std::string& name, const std::optional<std::string>& value)
 {
-    if (writeAttribute(path, name, value) == 0)
-        return;
-    const int refused = errno;
-    struct stat status { };
-    if (refused != EACCES || stat(path.c_str(), &status) != 0 || status.st_uid != geteuid()
-        || (status.st_mode & S_IWUSR) != 0)
-        raise(refused, path);
-    const mode_t mode = status.st_mode & 07777;
-    if (chmod(path.c_str(), mode | S_IWUSR) != 0)
-        raise(refused, path);
-    const int result = writeAttribute(path, name, value);
-    const int failure = errno;
-    if (chmod(path.c_str(), mode) != 0)
+    const auto write = [&] {
+        return value ? setxattr(path.c_str(), name.c_str(), value->data(), value->size(), 0)
+                     : removexattr(path.c_str(), name.c_str());
+    };
+    // Removing what is not there, also where the file system has no attributes, is no failure.
+    if (asOwner(path, S_IWUSR, write) != 0 && (value || (errno != ENODATA && errno != ENOTSUP)))
         raise(errno, path);
-    if (result != 0)
-        raise(failure, path);
+}
+
+void setModificationTime(const std::string& path, const statx_timestamp& time)
+{
+    const timespec times[2] = { { 0, UTIME_OMIT }, { time.tv_sec, long(time.tv_nsec) } };
+    if (utimensat(AT_FDCWD, path.c_str(), times, 0) != 0)
+        raise(errno, path);
+}
+
+int renameWithoutReplacing(const std::string& from, const std::string& to)
+{
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL)
+        return -1;
+    // The file system cannot refuse to replace: look before renaming.
+    struct stat status { };
+    if (lstat(to.c_str(), &status) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    return std::rename(from.c_str(), to.c_str());
+}
+
+std::optional<std::string> xdgFolder(const char* variable, const std::string& underHome)
+{
+    if (const char* value = std::getenv(variable); value && value[0] == '/')
+        return std::string(value);
+    if (const char* home = std::getenv("HOME"); home && home[0] == '/')
+        return joinPath(home, underHome);
+    return std::nullopt;
 }
 
 bool makeFolders(const std::string& path)
@@ -127,56 +168,54 @@ bool makeFolders(const std::string& path)
 
 namespace {
 
-// Reads to the end; nil once there are more than `limit` bytes.
-std::optional<std::string> readAll(int fd, const std::string& path, std::size_t limit)
+void requireRegularFile(mode_t mode, const std::string& path)
 {
-    std::string contents;
-    char buffer[16384];
-    for (;;) {
-        const ssize_t count = ::read(fd, buffer, sizeof buffer);
-        if (count == 0)
-            return contents;
-        if (count > 0)
-            contents.append(buffer, static_cast<std::size_t>(count));
-        else if (errno != EINTR)
-            raise(errno, path);
-        if (contents.size() > limit)
-            return std::nullopt;
-    }
+    if (S_ISREG(mode))
+        return;
+    if (S_ISDIR(mode))
+        raise(EISDIR, path);
+    if (S_ISLNK(mode))
+        throw IOException(path + ": is a symbolic link", ELOOP);
+    throw IOException(path + ": is not a regular file", EINVAL);
 }
 
 } // namespace
 
-std::optional<std::string> readFile(const std::string& path)
+int openRegularFile(const std::string& path, bool followLinks)
 {
-    UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    requireRegularFile(statOf(path, STATX_TYPE, followLinks).stx_mode, path);
+    const int noFollow = followLinks ? 0 : O_NOFOLLOW;
+    UniqueFd file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | noFollow));
     if (!file) {
-        if (errno == ENOENT)
-            return std::nullopt;
+        // O_NOFOLLOW refuses a link that took the file's place since it was looked at.
+        if (errno == ELOOP && !followLinks)
+            requireRegularFile(S_IFLNK, path);
         raise(errno, path);
     }
-    return readAll(file.get(), path, std::numeric_limits<std::size_t>::max());
-}
-
-std::optional<std::string> readRegularFile(const std::string& path, std::size_t limit)
-{
+    // Another program may have put something else there since it was looked at.
     struct stat status { };
-    if (stat(path.c_str(), &status) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR)
-            return std::nullopt;
-        raise(errno, path);
-    }
-    if (!S_ISREG(status.st_mode))
-        return std::nullopt;
-    // Without blocking, in case something else took the name since.
-    UniqueFd file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (!file)
-        raise(errno, path);
     if (fstat(file.get(), &status) != 0)
         raise(errno, path);
-    if (!S_ISREG(status.st_mode))
-        return std::nullopt;
-    return readAll(file.get(), path, limit);
+    requireRegularFile(status.st_mode, path);
+    return file.release();
+}
+
+std::string readRegularFile(const std::string& path, std::size_t limit, bool followLinks)
+{
+    const UniqueFd file(openRegularFile(path, followLinks));
+    std::string contents;
+    char buffer[16384];
+    for (;;) {
+        const ssize_t count = ::read(file.get(), buffer, sizeof buffer);
+        if (count == 0)
+            return contents;
+        if (count < 0 && errno != EINTR)
+            raise(errno, path);
+        if (count > 0)
+            contents.append(buffer, static_cast<std::size_t>(count));
+        if (contents.size() > limit)
+            throw IOException(path + ": is larger than " + std::to_string(limit) + " bytes", EFBIG);
+    }
 }
 
 } // namespace platform::files

@@ -66,26 +66,45 @@ struct statx statOf(const std::string& path, unsigned mask, bool follow = true);
 // system does not report that attribute.
 std::optional<bool> hasAttribute(const std::string& path, std::uint64_t attribute, bool follow);
 
+// The user extended attributes that keep what Linux has no place for: a creation date the user
+// gave (decimal seconds since the epoch), and a hidden name extension (present or not).
+inline constexpr const char* creationTimeAttribute = "user.creation_time";
+inline constexpr const char* extensionHiddenAttribute = "user.extension_hidden";
+
 // The value of a user extended attribute; nil when it is absent, the file system has none, or the
 // system does not let this account read it (an item its owner made unreadable), so that the item
 // shows the attribute's fallback.
 std::optional<std::string> extendedAttribute(const std::string& path, const std::string& name);
-
-// Sets a user extended attribute, or removes it when `value` is nil. The system asks even the
-// owner for write permission, which an owner may always grant himself: for an item of one's own
-// without it, the owner's write bit is lifted for the call and put back.
+// Sets a user extended attribute, or removes it when `value` is nil (an absent one stays absent,
+// also where the file system has none); raises on failure. The system asks even the owner for
+// write permission, which an owner may always grant himself: for an item of one's own without it,
+// the owner's write bit is lifted for the call and put back.
 void writeExtendedAttribute(
     const std::string& path, const std::string& name, const std::optional<std::string>& value);
+
+// Sets the modification time, the access time left alone; raises on failure.
+void setModificationTime(const std::string& path, const statx_timestamp& time);
+
+// Renames without ever replacing an item of the new name; 0, or -1 with errno set (EEXIST when
+// the name is taken).
+int renameWithoutReplacing(const std::string& from, const std::string& to);
+
+// An XDG base folder: the variable's value when it is an absolute path, else the path under the
+// home folder; nil when neither can be had.
+std::optional<std::string> xdgFolder(const char* variable, const std::string& underHome);
 
 // mkdir -p, the missing folders made for the user alone (as XDG asks of its folders); false when
 // `path` is not a folder afterwards.
 bool makeFolders(const std::string& path);
 
-// The whole contents of a file; nil when it does not exist.
-std::optional<std::string> readFile(const std::string& path);
+// Opens a regular file for reading, following a symbolic link only when asked. What is not a
+// regular file is never opened, so a pipe cannot block and a device is never touched. Raises
+// IOException: the system's code when it cannot be opened, ELOOP for a link not followed, EISDIR
+// for a folder, EINVAL for anything else that is no regular file.
+int openRegularFile(const std::string& path, bool followLinks);
 
-// The contents of a regular file of at most `limit` bytes; nil when the path names none (missing,
-// a folder, a device, a pipe or a socket, none of which is opened) or it holds more.
-std::optional<std::string> readRegularFile(const std::string& path, std::size_t limit);
+// The contents of a regular file of at most `limit` bytes, opened as openRegularFile does; EFBIG
+// for a larger one.
+std::string readRegularFile(const std::string& path, std::size_t limit, bool followLinks);
 
 } // namespace platform::files

@@ -3,6 +3,7 @@
 #include "platform/files/FileSystem.h"
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -60,6 +61,7 @@ FolderItem FolderItem::childItem(const std::string& name, bool resolveAliases) c
     struct stat status { };
     if (!resolveAliases || lstat(child.path_.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
         return child;
+    child.aliasPath_ = child.path_;
     // realpath follows the whole chain; a missing target or a loop leaves the alias unresolved.
     std::unique_ptr<char, decltype(&std::free)> target(
         realpath(child.path_.c_str(), nullptr), &std::free);
@@ -68,6 +70,19 @@ FolderItem FolderItem::childItem(const std::string& name, bool resolveAliases) c
     else
         child.missingTarget_ = true;
     return child;
+}
+
+FolderItem::Identity FolderItem::identity() const
+{
+    const struct statx status = statOf(path_, STATX_INO);
+    return { makedev(status.stx_dev_major, status.stx_dev_minor), status.stx_ino };
+}
+
+std::optional<FolderItem> FolderItem::AliasItem() const
+{
+    if (aliasPath_.empty())
+        return std::nullopt;
+    return FolderItem(aliasPath_);
 }
 
 std::uint64_t FolderItem::Length() const

@@ -32,6 +32,19 @@ public:
     // The containing folder; nil for the root.
     std::optional<FolderItem> Parent() const;
 
+    // What tells one item from another on disk, the target's for an alias: another item put in
+    // its place under the same name has another identity.
+    struct Identity {
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        bool operator==(const Identity&) const = default;
+    };
+    Identity identity() const;
+
+    // The symbolic link this item was reached through by Child(name, true), as the entry itself;
+    // nil for an item reached directly.
+    std::optional<FolderItem> AliasItem() const;
+
     // Count and ChildAt serve one walk over a listing of the folder: Count reads the folder anew
     // unless it follows ChildAt, so a loop "i <= Count() - 1; ChildAt(i)" costs one read, and the
     // next loop sees what changed since. Every entry but "." and ".." is listed, hidden ones
@@ -91,7 +104,8 @@ public:
     // already bearing it, without changing anything.
     void checkName(const std::string& name) const;
 
-    // Moves the item to the user's trash; a refusal raises IOException and nothing is lost.
+    // Moves the item to a trash on its own disk (the home trash, or the one at the top of that
+    // disk); when none can take it, or the move is refused, IOException and the item stays.
     void Remove();
     // Deletes a file at once, without the trash, for the program's own files; an item that names
     // a link deletes the link, not what it leads to. A folder is refused: IOException, as for any
@@ -105,6 +119,7 @@ private:
     FolderItem childItem(const std::string& name, bool resolveAliases) const;
 
     std::string path_;
+    std::string aliasPath_; // the link this item was reached through, if any
     bool missingTarget_ = false; // an alias whose chain could not be followed
     std::shared_ptr<Listing> listing_;
     bool walking_ = false; // the last listing call was ChildAt

@@ -3,7 +3,6 @@
 #include "platform/errors/RuntimeException.h"
 #include "platform/files/FileSystem.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -14,9 +13,6 @@ namespace platform {
 using namespace files;
 
 namespace {
-
-// Linux cannot set a birth time, so a creation date the user gives lives in this attribute.
-constexpr const char* creationTimeAttribute = "user.creation_time";
 
 std::optional<std::int64_t> storedCreationTime(const std::string& path)
 {
@@ -40,8 +36,14 @@ DateTime dateOf(const statx_timestamp& time)
 
 DateTime FolderItem::CreationDateTime() const
 {
-    if (const auto seconds = storedCreationTime(path_))
-        return DateTime::fromSecondsSinceEpoch(*seconds);
+    if (const auto seconds = storedCreationTime(path_)) {
+        try {
+            return DateTime::fromSecondsSinceEpoch(*seconds);
+        } catch (const InvalidArgumentException&) {
+            throw IOException(
+                path_ + ": the creation date stored with it is out of range", EOVERFLOW);
+        }
+    }
     const struct statx status = statOf(path_, STATX_BTIME | STATX_MTIME);
     return dateOf((status.stx_mask & STATX_BTIME) ? status.stx_btime : status.stx_mtime);
 }
@@ -53,21 +55,18 @@ DateTime FolderItem::ModificationDateTime() const
 
 void FolderItem::setCreationDate(const Date& date)
 {
+    // Linux cannot set a birth time, so a creation date the user gives lives in an attribute.
     writeExtendedAttribute(path_, creationTimeAttribute, std::to_string(date.secondsSinceEpoch));
 }
 
 void FolderItem::setModificationDate(const Date& date)
 {
     const statx_timestamp before = statOf(path_, STATX_MTIME).stx_mtime;
-    const timespec times[2] = { { 0, UTIME_OMIT }, { date.secondsSinceEpoch, 0 } };
-    if (utimensat(AT_FDCWD, path_.c_str(), times, 0) != 0)
-        raise(errno, path_);
+    setModificationTime(path_, { date.secondsSinceEpoch, 0, 0 });
     // File systems clamp a time outside their range without an error: never report a date as
     // written when another one was stored.
     if (statOf(path_, STATX_MTIME).stx_mtime.tv_sec != date.secondsSinceEpoch) {
-        const timespec restore[2]
-            = { { 0, UTIME_OMIT }, { before.tv_sec, static_cast<long>(before.tv_nsec) } };
-        utimensat(AT_FDCWD, path_.c_str(), restore, 0);
+        setModificationTime(path_, before);
         throw IOException("The file system cannot store this modification date.", EOVERFLOW);
     }
 }

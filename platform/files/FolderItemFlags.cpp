@@ -19,8 +19,6 @@ using namespace files;
 
 namespace {
 
-constexpr const char* extensionHiddenAttribute = "user.extension_hidden";
-
 // The descriptor the flag ioctls need, for folders too. Only files and folders carry flags:
 // opening a device, pipe or socket could act on what lies behind it, so those are refused.
 int openForFlags(const std::string& path)
@@ -113,10 +111,9 @@ bool FolderItem::ExtensionVisible() const
 
 void FolderItem::setExtensionVisible(bool visible)
 {
-    if (ExtensionVisible() == visible)
-        return;
-    writeExtendedAttribute(
-        path_, extensionHiddenAttribute, visible ? std::nullopt : std::optional<std::string>("1"));
+    if (ExtensionVisible() != visible)
+        writeExtendedAttribute(path_, extensionHiddenAttribute,
+            visible ? std::nullopt : std::optional<std::string>("1"));
 }
 
 } // namespace platform

@@ -8,7 +8,6 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstdio>
 
 namespace platform {
 
@@ -23,22 +22,6 @@ std::string invalidNameMessage(const std::string& name)
     if (name == "." || name == "..")
         return "The name \"" + name + "\" is reserved for a folder's own entries.";
     return "A name cannot hold \"/\" or a NUL character.";
-}
-
-// Renames without ever replacing an item of the new name; 0, or -1 with errno set.
-int renameWithoutReplacing(const std::string& from, const std::string& to)
-{
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL)
-        return -1;
-    // The file system cannot refuse to replace: look before renaming.
-    struct stat status { };
-    if (lstat(to.c_str(), &status) == 0) {
-        errno = EEXIST;
-        return -1;
-    }
-    return std::rename(from.c_str(), to.c_str());
 }
 
 } // namespace

@@ -13,17 +13,8 @@ namespace platform::files {
 
 namespace {
 
-std::optional<std::string> readList(const std::string& path)
-{
-    try {
-        return readFile(path);
-    } catch (const IOException& error) {
-        if (error.ErrorNumber != EACCES)
-            throw;
-        throw refusal(
-            EACCES, path, "read", "this account may not read the folder's list of hidden names");
-    }
-}
+// Far more than the names of any real folder.
+constexpr std::size_t sizeLimit = 1 << 20;
 
 } // namespace
 
@@ -31,13 +22,24 @@ HiddenList::HiddenList(const std::string& folder)
     : folder_(folder)
     , path_(joinPath(folder, ".hidden"))
 {
-    const auto contents = readList(path_);
-    if (!contents)
+    std::string contents;
+    try {
+        contents = readRegularFile(path_, sizeLimit, false);
+    } catch (const IOException& error) {
+        // A list this account may not read could hold any name: nothing is changed beside it.
+        if (error.ErrorNumber == EACCES)
+            throw refusal(EACCES, path_, "read",
+                "this account may not read the folder's list of hidden names");
+        // A missing list is an empty one; any other is passed over, and kept as it is.
+        if (error.ErrorNumber != ENOENT)
+            unusable_ = IOException(
+                "The list of hidden names cannot be changed: " + error.Message, error.ErrorNumber);
         return;
+    }
     std::size_t start = 0;
-    while (start < contents->size()) {
-        const std::size_t end = std::min(contents->find('\n', start), contents->size());
-        names_.push_back(contents->substr(start, end - start));
+    while (start < contents.size()) {
+        const std::size_t end = std::min(contents.find('\n', start), contents.size());
+        names_.push_back(contents.substr(start, end - start));
         start = end + 1;
     }
 }
@@ -67,12 +69,14 @@ void HiddenList::rename(const std::string& from, const std::string& to)
 
 void HiddenList::save() const
 {
+    if (unusable_)
+        throw *unusable_;
     if (names_.empty()) {
         if (unlink(path_.c_str()) != 0 && errno != ENOENT)
             raiseInFolder(errno, path_, "removed", folder_);
         return;
     }
-    const auto stream = TextOutputStream::Create(FolderItem(path_));
+    const auto stream = TextOutputStream::Create(FolderItem(path_), TextOutputStream::Replace);
     for (const std::string& name : names_)
         stream->WriteLine(name);
     stream->Close();

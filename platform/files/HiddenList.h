@@ -1,14 +1,19 @@
 #pragma once
 
+#include "platform/errors/RuntimeException.h"
+
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace platform::files {
 
 // A folder's ".hidden" file: the names that file managers hide there, one a line, exact bytes.
-// Each change rewrites the file atomically; a list left empty removes it. A list this account may
-// not read raises IOException (EACCES) rather than pass for an empty one that a change would
-// overwrite.
+// It comes from the folder, so it is read only when it is a regular file of reasonable size,
+// without following a link or blocking; anything else lists no name. Each change rewrites the
+// file atomically inside the folder, and is refused when the file could not be read whole; a
+// list left empty removes it. A list this account may not read raises IOException (EACCES) rather
+// than pass for an empty one that a change would overwrite.
 class HiddenList {
 public:
     explicit HiddenList(const std::string& folder);
@@ -24,6 +29,9 @@ private:
     std::string folder_;
     std::string path_;
     std::vector<std::string> names_;
+    // The error a change raises, as the file cannot be rewritten without losing what it holds;
+    // nil when it can.
+    std::optional<IOException> unusable_;
 };
 
 } // namespace platform::files

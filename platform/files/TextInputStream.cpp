@@ -2,10 +2,12 @@
 
 #include "platform/files/FileSystem.h"
 
-#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace platform {
 
@@ -16,26 +18,20 @@ constexpr std::size_t bufferSize = 1 << 16;
 
 } // namespace
 
-std::unique_ptr<TextInputStream> TextInputStream::Open(const FolderItem& file)
+std::unique_ptr<TextInputStream> TextInputStream::Open(
+    const FolderItem& file, std::uint64_t byteLimit)
 {
     const std::string& path = file.NativePath();
-    std::unique_ptr<std::FILE, decltype(&std::fclose)> stream(
-        std::fopen(path.c_str(), "rbe"), &std::fclose);
-    if (!stream)
-        files::raise(errno, path);
-    // Opening a folder for reading succeeds; reading it would not.
-    struct stat status { };
-    if (fstat(fileno(stream.get()), &status) != 0)
-        files::raise(errno, path);
-    if (S_ISDIR(status.st_mode))
-        files::raise(EISDIR, path);
-    std::unique_ptr<TextInputStream> result(new TextInputStream(stream.release()));
-    result->path_ = path;
-    return result;
+    files::UniqueFd fd(files::openRegularFile(path, true));
+    std::unique_ptr<TextInputStream> stream(new TextInputStream(fd.get(), path, byteLimit));
+    fd.release();
+    return stream;
 }
 
-TextInputStream::TextInputStream(std::FILE* file)
-    : file_(file)
+TextInputStream::TextInputStream(int fd, std::string path, std::uint64_t byteLimit)
+    : fd_(fd)
+    , path_(std::move(path))
+    , unread_(byteLimit)
 {
 }
 
@@ -48,13 +44,17 @@ bool TextInputStream::fill()
 {
     if (next_ < buffer_.size())
         return true;
-    if (!file_)
+    if (fd_ < 0 || unread_ == 0)
         return false;
-    buffer_.resize(bufferSize);
-    const std::size_t count = std::fread(buffer_.data(), 1, buffer_.size(), file_);
-    if (count == 0 && std::ferror(file_))
+    buffer_.resize(static_cast<std::size_t>(std::min<std::uint64_t>(bufferSize, unread_)));
+    ssize_t count = 0;
+    do
+        count = ::read(fd_, buffer_.data(), buffer_.size());
+    while (count < 0 && errno == EINTR);
+    if (count < 0)
         files::raise(errno, path_);
-    buffer_.resize(count);
+    buffer_.resize(static_cast<std::size_t>(count));
+    unread_ -= static_cast<std::uint64_t>(count);
     next_ = 0;
     return count > 0;
 }
@@ -66,7 +66,7 @@ bool TextInputStream::EndOfFile()
 
 std::string TextInputStream::ReadLine()
 {
-    if (!file_)
+    if (fd_ < 0)
         files::raise(EBADF, path_);
     std::string line;
     while (fill()) {
@@ -95,9 +95,9 @@ std::string TextInputStream::ReadLine()
 
 void TextInputStream::Close()
 {
-    if (file_)
-        std::fclose(file_);
-    file_ = nullptr;
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
     buffer_.clear();
     next_ = 0;
 }

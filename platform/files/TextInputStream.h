@@ -2,7 +2,7 @@
 
 #include "platform/files/FolderItem.h"
 
-#include <cstdio>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -12,8 +12,10 @@ namespace platform {
 // its ending.
 class TextInputStream {
 public:
-    // Opens the file; raises IOException with the system's code when it cannot be opened.
-    static std::unique_ptr<TextInputStream> Open(const FolderItem& file);
+    // Opens a regular file, following a symbolic link, and reads no more than its first
+    // `byteLimit` bytes. What is not a regular file is refused without being opened, so a pipe in
+    // its place cannot block. Raises IOException when the file cannot be opened.
+    static std::unique_ptr<TextInputStream> Open(const FolderItem& file, std::uint64_t byteLimit);
     ~TextInputStream();
 
     bool EndOfFile();
@@ -22,12 +24,13 @@ public:
     void Close();
 
 private:
-    explicit TextInputStream(std::FILE* file);
+    TextInputStream(int fd, std::string path, std::uint64_t byteLimit);
     // Makes sure unread bytes are buffered; false at the end of the file.
     bool fill();
 
-    std::FILE* file_;
+    int fd_;
     std::string path_; // for the messages of read errors
+    std::uint64_t unread_; // bytes the limit still allows
     std::string buffer_;
     std::size_t next_ = 0; // the first unread byte of buffer_
 };

@@ -62,9 +62,10 @@ std::string writtenPath(const std::string& path)
 
 } // namespace
 
-std::unique_ptr<TextOutputStream> TextOutputStream::Create(const FolderItem& file)
+std::unique_ptr<TextOutputStream> TextOutputStream::Create(const FolderItem& file, Links links)
 {
-    const std::string target = writtenPath(file.NativePath());
+    const std::string target
+        = links == WriteThrough ? writtenPath(file.NativePath()) : file.NativePath();
     std::mt19937 random(std::random_device {}());
     for (;;) {
         std::string temporary = temporaryName(target, random);

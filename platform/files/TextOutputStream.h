@@ -9,12 +9,16 @@ namespace platform {
 
 // Writes a text file line by line. The lines go to a temporary file in the same folder, which
 // Close renames over the target: the target holds either its old contents or all the new ones,
-// never a part. A stream destroyed without Close leaves the target untouched. A target that is a
-// symbolic link is written through: the file it leads to is replaced and the link stays.
+// never a part. A stream destroyed without Close leaves the target untouched.
 class TextOutputStream {
 public:
+    // What becomes of a target that is a symbolic link: written through (the file it leads to is
+    // replaced and the link stays), or replaced itself, so nothing outside its folder is written.
+    enum Links { WriteThrough, Replace };
+
     // Raises IOException with the system's code when the temporary file cannot be created.
-    static std::unique_ptr<TextOutputStream> Create(const FolderItem& file);
+    static std::unique_ptr<TextOutputStream> Create(
+        const FolderItem& file, Links links = WriteThrough);
     ~TextOutputStream();
 
     // Each raises IOException on failure.

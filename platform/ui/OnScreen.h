@@ -2,11 +2,18 @@
 
 #include "platform/ui/Control.h"
 
+#include <vector>
+
 namespace platform {
 
-// The frame (in screen coordinates) moved onto the available area of the nearest screen, so that
-// a place remembered from a screen that is gone cannot hide a window; resized only where it is
-// larger than that area. Unchanged when there is no screen at all.
+// A window's place in screen coordinates, kept where the user can reach it: a frame that the
+// available areas of the screens (screensSeam) cover whole comes back unchanged; any other is
+// moved onto the area of the screen nearest to it (the one it overlaps most, else the closest),
+// and made smaller only where it is larger than that area. Any numbers are safe: nothing
+// overflows.
 Geometry keepOnScreen(const Geometry& frame);
+
+// The same against the given available areas; with no area the frame comes back unchanged.
+Geometry keepWithin(const Geometry& frame, const std::vector<Geometry>& areas);
 
 } // namespace platform

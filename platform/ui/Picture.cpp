@@ -39,17 +39,15 @@ std::shared_ptr<Picture> Picture::_OpenFromApp(const std::string& fileName)
     const auto file = bundleResource(fileName);
     if (!file)
         return nullptr;
-    std::optional<std::string> bytes;
+    std::string bytes;
     try {
-        bytes = files::readRegularFile(file->NativePath(), largestPictureFile);
+        bytes = files::readRegularFile(file->NativePath(), largestPictureFile, true);
     } catch (const IOException&) {
         return nullptr;
     }
-    if (!bytes)
-        return nullptr;
     QImage image;
     if (!image.loadFromData(
-            reinterpret_cast<const uchar*>(bytes->data()), static_cast<int>(bytes->size())))
+            reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size())))
         return nullptr;
     return std::make_shared<Picture>(image);
 }

@@ -12,22 +12,26 @@ namespace platform {
 
 namespace {
 
-Geometry geometryOf(const QScreen* screen)
+Geometry geometryOf(const QRect& area)
 {
-    const QRect area = screen->geometry();
     return { area.left(), area.top(), area.width(), area.height() };
 }
 
-std::vector<Geometry> desktopScreens()
+ScreenArea areaOf(const QScreen* screen)
 {
-    std::vector<Geometry> screens;
+    return { geometryOf(screen->geometry()), geometryOf(screen->availableGeometry()) };
+}
+
+std::vector<ScreenArea> desktopScreens()
+{
+    std::vector<ScreenArea> screens;
     const QScreen* primary = QGuiApplication::primaryScreen();
     if (!primary)
         return screens;
-    screens.push_back(geometryOf(primary));
+    screens.push_back(areaOf(primary));
     for (const QScreen* screen : QGuiApplication::screens()) {
         if (screen != primary)
-            screens.push_back(geometryOf(screen));
+            screens.push_back(areaOf(screen));
     }
     return screens;
 }
@@ -37,15 +41,15 @@ std::vector<Geometry> desktopScreens()
 Geometry Screen(int index)
 {
     requireMainThread();
-    const std::vector<Geometry> screens = screensSeam()();
+    const std::vector<ScreenArea> screens = screensSeam()();
     if (index < 0 || static_cast<std::size_t>(index) >= screens.size())
         throw OutOfBoundsException("There is no screen " + std::to_string(index) + ".");
-    return screens[static_cast<std::size_t>(index)];
+    return screens[static_cast<std::size_t>(index)].whole;
 }
 
-Seam<std::vector<Geometry>()>& screensSeam()
+Seam<std::vector<ScreenArea>()>& screensSeam()
 {
-    static Seam<std::vector<Geometry>()> seam(desktopScreens);
+    static Seam<std::vector<ScreenArea>()> seam(desktopScreens);
     return seam;
 }
 

@@ -7,11 +7,19 @@
 
 namespace platform {
 
-// The area of the screen at `index`, 0 being the main one, in the desktop's coordinates: the main
-// screen's origin need not be 0, 0 where several screens make up the desktop. OutOfBoundsException
-// when there is no such screen.
+// A screen in the desktop's coordinates: its whole area, and the part of it left to windows once
+// panels and docks have taken theirs.
+struct ScreenArea {
+    Geometry whole;
+    Geometry available;
+    bool operator==(const ScreenArea&) const = default;
+};
+
+// The whole area of the screen at `index`, 0 being the main one: the main screen's origin need
+// not be 0, 0 where several screens make up the desktop. OutOfBoundsException when there is no
+// such screen.
 Geometry Screen(int index);
-// The screens' areas, the main one first.
-Seam<std::vector<Geometry>()>& screensSeam();
+// The screens, the main one first.
+Seam<std::vector<ScreenArea>()>& screensSeam();
 
 } // namespace platform

@@ -3,6 +3,7 @@
 #include "EditorFixture.h"
 #include "FileTestHelpers.h"
 #include "OrdinaryAccount.h"
+#include "ScratchMount.h"
 
 #include "platform/text/DateTime.h"
 
@@ -15,12 +16,20 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <ostream>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
+using files_test::attributeOf;
+using files_test::changeTime;
 using files_test::contentsOf;
 using files_test::exists;
 using files_test::isImmutable;
@@ -37,22 +46,6 @@ struct stat statOf(const std::string& path)
     if (lstat(path.c_str(), &status) != 0)
         throw files_test::failure("cannot stat " + path);
     return status;
-}
-
-// The inode's change time in nanoseconds: any write to the item moves it.
-std::int64_t changeTime(const std::string& path)
-{
-    const struct stat status = statOf(path);
-    return std::int64_t(status.st_ctim.tv_sec) * 1'000'000'000 + status.st_ctim.tv_nsec;
-}
-
-std::optional<std::string> attribute(const std::string& path, const char* name)
-{
-    char value[256];
-    const ssize_t size = lgetxattr(path.c_str(), name, value, sizeof value);
-    if (size < 0)
-        return std::nullopt;
-    return std::string(value, static_cast<std::size_t>(size));
 }
 
 // Seconds since the epoch of a local date and time, as the fields mean it.
@@ -74,6 +67,38 @@ void setModified(const std::string& path, std::int64_t seconds, long nanoseconds
     const timespec times[2] = { { 0, UTIME_OMIT }, { seconds, nanoseconds } };
     if (utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0)
         throw std::runtime_error("cannot date " + path);
+}
+
+// What Apply may write of an item, read straight from the file system.
+struct OnDisk {
+    std::vector<std::string> entries; // of the item's folder
+    std::int64_t modified = 0;
+    long nanoseconds = 0;
+    std::optional<std::string> creation;
+    std::optional<std::string> extensionHidden;
+    unsigned mode = 0;
+    bool locked = false;
+    bool operator==(const OnDisk&) const = default;
+};
+
+[[maybe_unused]] void PrintTo(const OnDisk& d, std::ostream* out)
+{
+    *out << "{";
+    for (const auto& entry : d.entries)
+        *out << "\"" << entry << "\" ";
+    *out << "modified " << d.modified << "." << d.nanoseconds << ", creation "
+         << d.creation.value_or("none") << ", extension hidden " << d.extensionHidden.value_or("no")
+         << ", mode " << std::oct << d.mode << std::dec << (d.locked ? ", locked" : "") << "}";
+}
+
+OnDisk onDisk(const std::string& folder, const std::string& item)
+{
+    const struct stat status = statOf(item);
+    // Pipes and links carry no flags.
+    const bool flags = S_ISREG(status.st_mode) || S_ISDIR(status.st_mode);
+    return { files_test::entriesOf(folder), status.st_mtim.tv_sec, status.st_mtim.tv_nsec,
+        attributeOf(item, creationAttribute), attributeOf(item, extensionAttribute),
+        status.st_mode & 07777, flags && isImmutable(item) };
 }
 
 } // namespace
@@ -98,6 +123,13 @@ protected:
     {
         listTemp();
         selectRow(name);
+    }
+
+    // Between the cases of a table.
+    void emptyTemp() const
+    {
+        for (const auto& entry : std::filesystem::directory_iterator(temp.path()))
+            std::filesystem::remove_all(entry.path());
     }
 
     void setDates(const std::string& creationDate, const std::string& creationTime,
@@ -172,48 +204,126 @@ TEST_F(MainWindowApplyTest, SetToNowFillsOnePairFromOneClockReading)
         EXPECT_EQ((window().*test.otherDate)().Text(), otherDate);
         EXPECT_EQ(changeTime(item), before);
         EXPECT_EQ(statOf(item).st_mtim.tv_sec, localTime(2020, 1, 2, 3, 4, 5));
-        EXPECT_FALSE(attribute(item, creationAttribute));
+        EXPECT_FALSE(attributeOf(item, creationAttribute));
     }
     EXPECT_TRUE(messages.empty());
 }
 
-TEST_F(MainWindowApplyTest, ApplyAsDisplayedRewritesWholeSecondsAndShowsTheSamePosition)
+// Apply writes only what the user changed.
+
+TEST_F(MainWindowApplyTest, ApplyingWhatIsShownChangesNothingOnDiskInAnyTimeZone)
 {
+    // Zone rules that need no time zone database: UTC, central Europe, whose autumn hour comes
+    // twice, and a zone three quarters of an hour off.
+    const char* zones[] = { "UTC0", "CET-1CEST,M3.5.0,M10.5.0/3", "<+0545>-5:45" };
     temp.file("a.txt", "a");
     const std::string item = temp.file("b.txt", "b");
-    chmod(item.c_str(), 0644);
     temp.file("c.txt", "c");
-    const std::int64_t modified = localTime(2021, 3, 5, 9, 7, 3);
-    setModified(item, modified, 987654321);
-    show("b.txt");
-    const std::int64_t row = rowOf("b.txt");
-    const std::string creationText
-        = window().CreationDateTextField().Text() + " " + window().CreationTimeTextField().Text();
-    EXPECT_EQ(window().ModificationTimeTextField().Text(), "09:07:03");
+    // 01:30 UTC on 31 October 2021: the second 02:30 of that night in central Europe.
+    const std::int64_t repeatedHour = 1635643800;
+    for (const char* zone : zones) {
+        SCOPED_TRACE(zone);
+        setenv("TZ", zone, 1);
+        tzset();
+        setModified(item, repeatedHour, 987654321);
+        show("b.txt");
+        const std::int64_t row = rowOf("b.txt");
+        const std::int64_t itemChanged = changeTime(item);
+        const std::int64_t folderChanged = changeTime(temp.path());
 
+        apply();
+
+        EXPECT_TRUE(messages.empty());
+        EXPECT_EQ(changeTime(item), itemChanged);
+        EXPECT_EQ(changeTime(temp.path()), folderChanged);
+        EXPECT_EQ(statOf(item).st_mtim.tv_sec, repeatedHour);
+        EXPECT_EQ(statOf(item).st_mtim.tv_nsec, 987654321);
+        EXPECT_FALSE(attributeOf(item, creationAttribute));
+        // Listed anew: nothing selected, the fields show the item standing at the applied position.
+        EXPECT_EQ(selectedRows(), 0);
+        EXPECT_EQ(window().NameTextField().Text(), rows().at(static_cast<std::size_t>(row)));
+        EXPECT_TRUE(window().ApplyPushButton().Enabled());
+    }
+}
+
+TEST_F(MainWindowApplyTest, OnlyTheChangedFieldIsWrittenOverWhatAnotherProgramChanged)
+{
+    struct Case {
+        const char* field;
+        std::function<void(MainWindow&)> edit;
+        std::function<void(OnDisk&)> written;
+    };
+    const std::vector<Case> cases = {
+        { "name", [](MainWindow& w) { w.NameTextField().setText("renamed.txt"); },
+            [](OnDisk& d) { d.entries = { "renamed.txt" }; } },
+        { "creation date",
+            [](MainWindow& w) {
+                w.CreationDateTextField().setText("05/03/2021");
+                w.CreationTimeTextField().setText("09:07:03");
+            },
+            [](OnDisk& d) { d.creation = std::to_string(localTime(2021, 3, 5, 9, 7, 3)); } },
+        // The date as shown goes with the changed time.
+        { "modification time",
+            [](MainWindow& w) { w.ModificationTimeTextField().setText("10:11:12"); },
+            [](OnDisk& d) {
+                d.modified = localTime(2020, 6, 1, 10, 11, 12);
+                d.nanoseconds = 0;
+            } },
+        { "visible", [](MainWindow& w) { w.VisibleCheckBox().setValue(false); },
+            [](OnDisk& d) {
+                d.entries = { ".hidden", "item.txt" };
+            } },
+        { "writable", [](MainWindow& w) { w.WritableCheckBox().setValue(false); },
+            [](OnDisk& d) { d.mode = 0440; } },
+        { "extension visible", [](MainWindow& w) { w.ExtensionCheckBox().setValue(false); },
+            [](OnDisk& d) { d.extensionHidden = "1"; } },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.field);
+        TempFolder folder;
+        const std::string item = folder.file("item.txt", "x", localTime(2020, 6, 1, 12, 0, 0));
+        chmod(item.c_str(), 0644);
+        window().processFolder(platform::FolderItem(folder.path()));
+        selectRow("item.txt");
+        test.edit(window());
+        // Another program changes the item while it is shown.
+        setModified(item, localTime(2001, 1, 1, 0, 0, 0), 123456789);
+        chmod(item.c_str(), 0640);
+        OnDisk expected = onDisk(folder.path(), item);
+
+        apply();
+
+        EXPECT_TRUE(messages.empty()) << messages.front();
+        test.written(expected);
+        const std::string now = folder / expected.entries.back();
+        EXPECT_EQ(onDisk(folder.path(), now), expected);
+    }
+}
+
+TEST_F(MainWindowApplyTest, OnAFileSystemWithoutExtendedAttributesOnlyWhatNeedsThemFails)
+{
+    ScratchMount disk(temp / "disk", "ramfs");
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.reason();
+    const std::string item = disk.path() + "/item.txt";
+    std::ofstream(item) << "x";
+    const auto showItem = [&](const std::string& name) {
+        window().processFolder(platform::FolderItem(disk.path()));
+        selectRow(name);
+    };
+    showItem("item.txt");
+    window().NameTextField().setText("renamed.txt");
     apply();
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_EQ(files_test::entriesOf(disk.path()), std::vector<std::string> { "renamed.txt" });
 
-    EXPECT_TRUE(messages.empty());
-    const struct stat status = statOf(item);
-    EXPECT_EQ(status.st_mtim.tv_sec, modified);
-    EXPECT_EQ(status.st_mtim.tv_nsec, 0);
-    EXPECT_TRUE(attribute(item, creationAttribute));
-    EXPECT_EQ(status.st_mode & 07777, 0644u);
-    EXPECT_FALSE(isImmutable(item));
-    EXPECT_FALSE(attribute(item, extensionAttribute));
-    EXPECT_FALSE(exists(temp / ".hidden"));
-    EXPECT_EQ(contentsOf(item), "b");
-    // Listed anew: nothing selected, the fields show the item standing at the applied position.
-    EXPECT_EQ(selectedRows(), 0);
-    EXPECT_EQ(rows().size(), 3u);
-    EXPECT_EQ(window().NameTextField().Text(), rows().at(static_cast<std::size_t>(row)));
-    EXPECT_TRUE(window().NameTextField().Enabled());
-    EXPECT_TRUE(window().ApplyPushButton().Enabled());
-    // The names did not change, so neither did the order.
-    EXPECT_EQ(window().NameTextField().Text(), "b.txt");
-    EXPECT_EQ(
-        window().CreationDateTextField().Text() + " " + window().CreationTimeTextField().Text(),
-        creationText);
+    showItem("renamed.txt");
+    window().NameTextField().setText("again.txt");
+    window().CreationDateTextField().setText("05/03/2021");
+    apply();
+    EXPECT_NE(reportedMessage().find("the creation date could not be written"), std::string::npos)
+        << messages.front();
+    EXPECT_EQ(files_test::entriesOf(disk.path()), std::vector<std::string> { "renamed.txt" });
 }
 
 TEST_F(MainWindowApplyTest, ApplyWritesEveryEditedField)
@@ -239,12 +349,12 @@ TEST_F(MainWindowApplyTest, ApplyWritesEveryEditedField)
     ASSERT_TRUE(exists(renamed));
     EXPECT_EQ(contentsOf(renamed), "contents");
     EXPECT_EQ(
-        attribute(renamed, creationAttribute), std::to_string(localTime(2021, 3, 5, 9, 7, 3)));
+        attributeOf(renamed, creationAttribute), std::to_string(localTime(2021, 3, 5, 9, 7, 3)));
     EXPECT_EQ(statOf(renamed).st_mtim.tv_sec, localTime(2021, 3, 6, 10, 0, 0));
     EXPECT_EQ(isImmutable(renamed), lock);
     EXPECT_EQ(contentsOf(temp / ".hidden"), "renamed.txt\n");
     EXPECT_EQ(statOf(renamed).st_mode & 07777, 0555u);
-    EXPECT_TRUE(attribute(renamed, extensionAttribute));
+    EXPECT_TRUE(attributeOf(renamed, extensionAttribute));
     EXPECT_NE(rowOf("renamed.txt"), -1);
     EXPECT_EQ(rowOf("item.txt"), -1);
 }
@@ -339,7 +449,7 @@ TEST_F(MainWindowApplyTest, LockWithoutThePrivilegeIsRefusedBeforeAnythingIsWrit
     EXPECT_FALSE(exists(temp / "renamed.txt"));
     EXPECT_FALSE(isImmutable(item));
     EXPECT_EQ(statOf(item).st_mode & 07777, 0644u);
-    EXPECT_FALSE(attribute(item, creationAttribute));
+    EXPECT_FALSE(attributeOf(item, creationAttribute));
     EXPECT_FALSE(exists(temp / ".hidden"));
 }
 
@@ -364,10 +474,10 @@ TEST_F(MainWindowApplyTest, LockedItemIsUnlockedForTheWritesAndLockedAgain)
     ASSERT_TRUE(exists(renamed));
     EXPECT_TRUE(isImmutable(renamed));
     EXPECT_EQ(
-        attribute(renamed, creationAttribute), std::to_string(localTime(2003, 2, 1, 4, 5, 6)));
+        attributeOf(renamed, creationAttribute), std::to_string(localTime(2003, 2, 1, 4, 5, 6)));
     EXPECT_EQ(statOf(renamed).st_mtim.tv_sec, localTime(2009, 8, 7, 10, 11, 12));
     EXPECT_EQ(statOf(renamed).st_mode & 07777, 0444u);
-    EXPECT_TRUE(attribute(renamed, extensionAttribute));
+    EXPECT_TRUE(attributeOf(renamed, extensionAttribute));
 }
 
 TEST_F(MainWindowApplyTest, BadDateOrTimeIsReportedAndNothingIsWritten)
@@ -433,7 +543,7 @@ TEST_F(MainWindowApplyTest, BadDateOrTimeIsReportedAndNothingIsWritten)
         EXPECT_EQ(changeTime(temp.path()), folderChanged);
         EXPECT_EQ(isImmutable(item), locked);
         EXPECT_FALSE(exists(temp / "renamed.txt"));
-        EXPECT_FALSE(attribute(item, creationAttribute));
+        EXPECT_FALSE(attributeOf(item, creationAttribute));
         EXPECT_EQ(statOf(item).st_mtim.tv_sec, localTime(2020, 6, 1, 12, 0, 0));
         // The fields keep what was typed.
         EXPECT_EQ(window().NameTextField().Text(), "renamed.txt");
@@ -463,7 +573,7 @@ TEST_F(MainWindowApplyTest, DatesAndTimesAreReadDayFirst)
 
         apply();
 
-        EXPECT_EQ(attribute(item, creationAttribute), std::to_string(test.written));
+        EXPECT_EQ(attributeOf(item, creationAttribute), std::to_string(test.written));
         EXPECT_EQ(statOf(item).st_mtim.tv_sec, test.written);
     }
     EXPECT_TRUE(messages.empty());
@@ -479,7 +589,7 @@ TEST_F(MainWindowApplyTest, TwoDigitYearIsAYearOfTheFirstCentury)
     apply();
 
     EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(attribute(item, creationAttribute), std::to_string(localTime(20, 2, 1, 0, 0, 0)));
+    EXPECT_EQ(attributeOf(item, creationAttribute), std::to_string(localTime(20, 2, 1, 0, 0, 0)));
     EXPECT_EQ(window().CreationDateTextField().Text(), "01/02/0020");
 }
 
@@ -553,7 +663,7 @@ TEST_F(MainWindowApplyTest, NameTheSystemRefusesIsReportedAndNothingIsWritten)
         EXPECT_EQ(changeTime(item), itemChanged);
         EXPECT_EQ(changeTime(temp.path()), folderChanged);
         EXPECT_EQ(isImmutable(item), locked);
-        EXPECT_FALSE(attribute(item, creationAttribute));
+        EXPECT_FALSE(attributeOf(item, creationAttribute));
         EXPECT_EQ(statOf(item).st_mtim.tv_sec, localTime(2020, 6, 1, 12, 0, 0));
         EXPECT_EQ(contentsOf(temp / "other.txt"), "other");
     }
@@ -573,66 +683,80 @@ TEST_F(MainWindowApplyTest, RenamedItemMovesToItsPlaceAndTheItemNowAtItsRowIsSho
     EXPECT_EQ(window().NameTextField().Text(), "c.txt");
 }
 
-TEST_F(MainWindowApplyTest, ItemRemovedSinceDisplayIsNotWrittenAndThePositionIsShown)
+// Apply writes only to the item shown.
+
+TEST_F(MainWindowApplyTest, AnItemGoneOrReplacedSinceItWasShownIsReportedAndNotWritten)
 {
-    temp.file("a.txt");
-    temp.file("b.txt");
-    temp.file("c.txt");
-    listTemp();
-    const std::vector<std::string> listed = rows();
-    const std::string removed = listed.at(0);
-    selectRow(removed);
-    ASSERT_EQ(unlink((temp / removed).c_str()), 0);
-    window().NameTextField().setText("new.txt");
+    struct Case {
+        const char* what;
+        std::function<void()> elsewhere;
+        std::string message;
+        std::string left; // the entry another program left, which must stay untouched
+    };
+    const std::vector<Case> cases = {
+        { "removed", [&] { unlink((temp / "item.txt").c_str()); },
+            "Message: \"item.txt\" no longer exists.", "" },
+        { "renamed", [&] { rename((temp / "item.txt").c_str(), (temp / "moved.txt").c_str()); },
+            "Message: \"item.txt\" no longer exists.", "moved.txt" },
+        // Made before the old one goes, so it cannot get the old one's inode.
+        { "replaced",
+            [&] {
+                temp.file("new.txt", "new");
+                rename((temp / "new.txt").c_str(), (temp / "item.txt").c_str());
+            },
+            "Message: \"item.txt\" is no longer the item that was shown: another item has taken "
+            "its place.",
+            "item.txt" },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        emptyTemp();
+        temp.file("item.txt", "old");
+        temp.file("other.txt");
+        show("item.txt");
+        const std::vector<std::string> listed = rows();
+        test.elsewhere();
+        const std::int64_t folderChanged = changeTime(temp.path());
+        const std::int64_t leftChanged = test.left.empty() ? 0 : changeTime(temp / test.left);
+        window().NameTextField().setText("typed.txt");
+        setDates("01/02/2003", "04:05:06", "01/02/2003", "04:05:06");
+        messages.clear();
 
-    apply();
+        apply();
 
-    EXPECT_TRUE(messages.empty());
-    EXPECT_FALSE(exists(temp / "new.txt"));
-    EXPECT_FALSE(exists(temp / removed));
-    ASSERT_EQ(rows().size(), 2u);
-    EXPECT_EQ(rowOf(removed), -1);
-    EXPECT_EQ(window().NameTextField().Text(), rows().at(0));
-    EXPECT_TRUE(window().ApplyPushButton().Enabled());
+        EXPECT_EQ(reportedMessage(), test.message);
+        EXPECT_EQ(changeTime(temp.path()), folderChanged);
+        if (!test.left.empty()) {
+            EXPECT_EQ(changeTime(temp / test.left), leftChanged);
+            EXPECT_FALSE(attributeOf(temp / test.left, creationAttribute));
+        }
+        // Nothing listed again: the typed values stay for the user to use.
+        EXPECT_EQ(rows(), listed);
+        EXPECT_EQ(window().NameTextField().Text(), "typed.txt");
+        EXPECT_EQ(window().CreationDateTextField().Text(), "01/02/2003");
+    }
 }
 
-TEST_F(MainWindowApplyTest, ItemRemovedFromTheEndLeavesTheFieldsEmpty)
+TEST_F(MainWindowApplyTest, AShorterListingAfterApplyLeavesTheFieldsEmpty)
 {
     temp.file("a.txt");
     temp.file("b.txt");
     listTemp();
     const std::string last = rows().at(1);
     selectRow(last);
-    ASSERT_EQ(unlink((temp / last).c_str()), 0);
+    // Another program removes the other item: the applied row's position is past the new end.
+    ASSERT_EQ(unlink((temp / rows().at(0)).c_str()), 0);
 
     apply();
 
-    // The shorter listing has no row at that position: nothing to show, and no error.
     EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(rows().size(), 1u);
+    EXPECT_EQ(rows(), std::vector<std::string> { last });
     EXPECT_EQ(window().NameTextField().Text(), "");
     EXPECT_FALSE(window().NameTextField().Enabled());
     EXPECT_FALSE(window().ApplyPushButton().Enabled());
 }
 
-TEST_F(MainWindowApplyTest, ItemRenamedOutsideSinceDisplayIsNotWritten)
-{
-    temp.file("item.txt");
-    show("item.txt");
-    ASSERT_EQ(rename((temp / "item.txt").c_str(), (temp / "moved.txt").c_str()), 0);
-    const std::int64_t changed = changeTime(temp / "moved.txt");
-    setDates("01/02/2003", "04:05:06", "01/02/2003", "04:05:06");
-
-    apply();
-
-    EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(changeTime(temp / "moved.txt"), changed);
-    EXPECT_FALSE(attribute(temp / "moved.txt", creationAttribute));
-    EXPECT_EQ(rows(), std::vector<std::string> { "moved.txt" });
-    EXPECT_EQ(window().NameTextField().Text(), "moved.txt");
-}
-
-TEST_F(MainWindowApplyTest, ItemLockedOutsideIsUnlockedAsTheFieldAsks)
+TEST_F(MainWindowApplyTest, AnItemLockedSinceItWasShownIsWrittenAndStaysLocked)
 {
     SKIP_UNLESS_ITEMS_CAN_BE_LOCKED(temp.path());
     const char* names[] = { "item.txt", "renamed.txt" };
@@ -647,11 +771,13 @@ TEST_F(MainWindowApplyTest, ItemLockedOutsideIsUnlockedAsTheFieldAsks)
 
         apply();
 
-        EXPECT_TRUE(messages.empty());
+        EXPECT_TRUE(messages.empty()) << messages.front();
         const std::string written = temp / name;
         ASSERT_TRUE(exists(written));
-        EXPECT_FALSE(isImmutable(written));
+        // The box was not changed, so the lock another program set stays.
+        EXPECT_TRUE(isImmutable(written));
         EXPECT_EQ(statOf(written).st_mtim.tv_sec, localTime(2003, 2, 1, 4, 5, 6));
+        setImmutable(written, false);
     }
 }
 
@@ -677,89 +803,130 @@ TEST_F(MainWindowApplyTest, RenameRefusedInALockedFolderWritesNothingElse)
     EXPECT_EQ(changeTime(item), changed);
     EXPECT_FALSE(exists(temp / "renamed.txt"));
     EXPECT_FALSE(isImmutable(item));
-    EXPECT_FALSE(attribute(item, creationAttribute));
+    EXPECT_FALSE(attributeOf(item, creationAttribute));
     EXPECT_EQ(statOf(item).st_mode & 07777, 0644u);
     // The handler stopped at the rename: the fields still hold what was typed.
     EXPECT_EQ(window().NameTextField().Text(), "renamed.txt");
 }
 
-TEST_F(MainWindowApplyTest, WriteRefusedMidwayKeepsTheEarlierWritesOnly)
+// Apply is all or nothing.
+
+TEST_F(MainWindowApplyTest, AWriteRefusedMidwayPutsBackWhatWasWrittenAndNamesTheAttribute)
+{
+    const TempFolder outside;
+    const std::string names = outside.file("names", "other\n");
+    struct Case {
+        const char* what;
+        std::function<std::string()> make; // returns the item's path
+        std::function<void(MainWindow&)> edit;
+        const char* failed;
+    };
+    const auto pipe = [&] {
+        mkfifo((temp / "pipe").c_str(), 0644);
+        return std::string("pipe");
+    };
+    std::vector<Case> cases = {
+        // The extension's mark goes on after the rename and the date; a pipe takes no attribute.
+        { "a pipe carries no attribute", pipe,
+            [](MainWindow& w) { w.ExtensionCheckBox().setValue(false); }, "extension visibility" },
+        { "the hidden list leads out of the folder",
+            [&] {
+                temp.symlink(".hidden", names);
+                return temp.file("item.txt", "x");
+            },
+            [](MainWindow& w) {
+                w.CreationDateTextField().setText("05/03/2021");
+                w.WritableCheckBox().setValue(false);
+                w.ExtensionCheckBox().setValue(false);
+                w.VisibleCheckBox().setValue(false);
+            },
+            "visibility" },
+    };
+    // A lock goes on last of all. Without the privilege it is refused before the first write.
+    if (!files_test::whyItemsCannotBeLocked(temp.path()))
+        cases.push_back({ "a pipe carries no lock", pipe,
+            [](MainWindow& w) { w.LockedCheckBox().setValue(true); }, "lock" });
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        emptyTemp();
+        const std::string name = std::filesystem::path(test.make()).filename();
+        setModified(temp / name, localTime(2020, 6, 1, 12, 0, 0), 555);
+        show(name);
+        window().NameTextField().setText("renamed");
+        window().ModificationDateTextField().setText("06/03/2021");
+        test.edit(window());
+        const OnDisk before = onDisk(temp.path(), temp / name);
+        messages.clear();
+
+        apply();
+
+        EXPECT_NE(reportedMessage().find("Message: Nothing was changed: the "
+                      + std::string(test.failed) + " could not be written ("),
+            std::string::npos)
+            << messages.front();
+        EXPECT_EQ(onDisk(temp.path(), temp / name), before);
+        EXPECT_EQ(contentsOf(names), "other\n");
+        // Stopped before listing again: the typed values stay.
+        EXPECT_EQ(window().NameTextField().Text(), "renamed");
+        EXPECT_NE(rowOf(name), -1);
+    }
+}
+
+TEST_F(MainWindowApplyTest, ALockedItemStaysLockedUnderItsNameAfterAFailedApply)
 {
     SKIP_UNLESS_ITEMS_CAN_BE_LOCKED(temp.path());
     const std::string item = temp.file("item.txt", "x", localTime(2020, 6, 1, 12, 0, 0));
-    chmod(item.c_str(), 0644);
+    const TempFolder outside;
+    temp.symlink(".hidden", outside.file("names", "other\n"));
+    setImmutable(item, true);
     show("item.txt");
+    ASSERT_TRUE(window().LockedCheckBox().Value());
     window().NameTextField().setText("renamed.txt");
-    setDates("05/03/2021", "09:07:03", "06/03/2021", "10:00:00");
-    window().LockedCheckBox().setValue(true);
+    setDates("01/02/2003", "04:05:06", "07/08/2009", "10:11:12");
     window().VisibleCheckBox().setValue(false);
-    window().WritableCheckBox().setValue(false);
-    window().ExtensionCheckBox().setValue(false);
-    // A locked visibility list cannot be replaced: hiding the item is refused.
-    const std::string hidden = temp.file(".hidden", "another\n");
-    setImmutable(hidden, true);
+    const OnDisk before = onDisk(temp.path(), item);
 
     apply();
 
-    EXPECT_EQ(reportedMessage(), "Message: " + hidden + ": " + std::strerror(EPERM));
-    EXPECT_EQ(contentsOf(hidden), "another\n");
-    std::vector<std::string> entries;
-    for (const auto& entry : std::filesystem::directory_iterator(temp.path()))
-        entries.push_back(entry.path().filename());
-    std::sort(entries.begin(), entries.end());
-    EXPECT_EQ(entries, (std::vector<std::string> { ".hidden", "renamed.txt" }));
-    const std::string renamed = temp / "renamed.txt";
-    ASSERT_TRUE(exists(renamed));
-    EXPECT_EQ(
-        attribute(renamed, creationAttribute), std::to_string(localTime(2021, 3, 5, 9, 7, 3)));
-    EXPECT_EQ(statOf(renamed).st_mtim.tv_sec, localTime(2021, 3, 6, 10, 0, 0));
-    EXPECT_EQ(statOf(renamed).st_mode & 07777, 0644u);
-    EXPECT_FALSE(attribute(renamed, extensionAttribute));
-    // The lock goes on last.
-    EXPECT_FALSE(isImmutable(renamed));
-    // Stopped before listing again: the list still shows the old name.
-    EXPECT_NE(rowOf("item.txt"), -1);
+    EXPECT_NE(reportedMessage().find("the visibility could not be written"), std::string::npos);
+    EXPECT_EQ(onDisk(temp.path(), item), before);
+    EXPECT_TRUE(before.locked);
 }
 
-TEST_F(MainWindowApplyTest, AliasRowWritesToItsTargetAndLeavesTheLinkAlone)
+// A link row renames the link itself.
+
+TEST_F(MainWindowApplyTest, ALinkRowRenamesTheLinkAndWritesTheRestToItsTarget)
 {
     const TempFolder elsewhere;
     const std::string target = elsewhere.file("target.txt", "target");
     chmod(target.c_str(), 0644);
-    elsewhere.file("taken.txt");
-    const std::string link = temp.symlink("link", target);
-    temp.file("listed.txt", "listed");
-    const std::int64_t linkChanged = changeTime(link);
+    temp.symlink("link", target);
+    temp.file("taken.txt", "taken");
     show("link");
-    ASSERT_EQ(window().NameTextField().Text(), "target.txt");
+    ASSERT_EQ(window().NameTextField().Text(), "link");
 
-    // Taken beside the target, not in the listed folder.
+    // The name is checked where the link lies.
     window().NameTextField().setText("taken.txt");
     apply();
     EXPECT_EQ(reportedMessage(), "Message: An item named \"taken.txt\" already exists.");
-    EXPECT_TRUE(exists(target));
-    EXPECT_FALSE(attribute(target, creationAttribute));
 
     messages.clear();
     show("link");
-    // Free beside the target, though the listed folder has an item of that name.
-    window().NameTextField().setText("listed.txt");
+    window().NameTextField().setText("renamed link");
     setDates("01/02/2003", "04:05:06", "07/08/2009", "10:11:12");
     window().WritableCheckBox().setValue(false);
     apply();
 
-    EXPECT_TRUE(messages.empty());
-    const std::string renamed = elsewhere / "listed.txt";
-    ASSERT_TRUE(exists(renamed));
-    EXPECT_FALSE(exists(target));
-    EXPECT_EQ(statOf(renamed).st_mtim.tv_sec, localTime(2009, 8, 7, 10, 11, 12));
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_FALSE(exists(temp / "link"));
+    EXPECT_EQ(std::filesystem::read_symlink(temp / "renamed link"), target);
+    EXPECT_EQ(files_test::entriesOf(elsewhere.path()), std::vector<std::string> { "target.txt" });
+    EXPECT_EQ(statOf(target).st_mtim.tv_sec, localTime(2009, 8, 7, 10, 11, 12));
     EXPECT_EQ(
-        attribute(renamed, creationAttribute), std::to_string(localTime(2003, 2, 1, 4, 5, 6)));
-    EXPECT_EQ(statOf(renamed).st_mode & 07777, 0444u);
-    EXPECT_EQ(std::filesystem::read_symlink(link), target);
-    EXPECT_EQ(changeTime(link), linkChanged);
-    EXPECT_EQ(contentsOf(temp / "listed.txt"), "listed");
-    EXPECT_EQ(rows().size(), 2u);
+        attributeOf(target, creationAttribute), std::to_string(localTime(2003, 2, 1, 4, 5, 6)));
+    EXPECT_EQ(statOf(target).st_mode & 07777, 0444u);
+    EXPECT_EQ(contentsOf(temp / "taken.txt"), "taken");
+    EXPECT_NE(rowOf("renamed link"), -1);
 }
 
 TEST_F(MainWindowApplyTest, SecondApplyWritesNothingAndFocusesTheList)

@@ -120,7 +120,7 @@ TEST_F(MainWindowDeleteTest, OnlyTheYesAnswerInAnyCaseRemoves)
     EXPECT_TRUE(messages.empty());
 }
 
-TEST_F(MainWindowDeleteTest, ConfirmedFileGoesToTheTrashAndStaysShown)
+TEST_F(MainWindowDeleteTest, ConfirmedFileGoesToTheTrashAndItsRowStays)
 {
     const std::string path = temp.file("report.txt", "kept in the trash");
     temp.file("other.txt");
@@ -137,13 +137,12 @@ TEST_F(MainWindowDeleteTest, ConfirmedFileGoesToTheTrashAndStaysShown)
     EXPECT_NE(info.find("Path=" + path), std::string::npos) << info;
     EXPECT_NE(info.find("DeletionDate="), std::string::npos) << info;
 
-    // Nothing is listed again: the row stays, selected, and the fields keep the deleted item.
+    // Nothing is listed again: the row stays, selected; the fields no longer show what is gone.
     EXPECT_EQ(rows(), listed);
     EXPECT_TRUE(window().MainListBox().Selected(rowOf("report.txt")));
-    EXPECT_EQ(window().NameTextField().Text(), "report.txt");
-    EXPECT_EQ(window().NameTextField().HelpTag(), path);
-    EXPECT_TRUE(window().NameTextField().Enabled());
-    EXPECT_TRUE(window().DeleteBevelButton().Enabled());
+    EXPECT_EQ(window().NameTextField().Text(), "");
+    EXPECT_FALSE(window().NameTextField().Enabled());
+    EXPECT_FALSE(window().DeleteBevelButton().Enabled());
     EXPECT_TRUE(fs::exists(temp / "other.txt"));
 }
 
@@ -171,7 +170,7 @@ TEST_F(MainWindowDeleteTest, LinkRowRemovesTheTargetAndKeepsTheLink)
     temp.folder("listed");
     const std::string link = temp.symlink("listed/shortcut", target);
     showItem(temp / "listed", "shortcut");
-    ASSERT_EQ(window().NameTextField().Text(), "target.txt");
+    ASSERT_EQ(window().NameTextField().Text(), "shortcut");
 
     pressDelete(pressKey(Qt::Key_Return));
 
@@ -232,8 +231,8 @@ TEST_F(MainWindowDeleteTest, RowNamingNoItemRaisesBeforeRemovingAnything)
     listTemp();
     // A row text that cannot name a child of the listed folder gives no row item.
     window().MainListBox().AddRow("sub/a.txt");
-    window().displayProperties(platform::FolderItem(path));
     window().MainListBox().setSelected(rowOf("sub/a.txt"), true);
+    window().displayProperties(platform::FolderItem(path));
 
     pressDelete(pressKey(Qt::Key_Return));
 

@@ -7,14 +7,17 @@
 
 #include <QApplication>
 #include <QMimeData>
+#include <QScreen>
 #include <QUrl>
 #include <QWidget>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <ctime>
+#include <limits>
 
 namespace {
 
@@ -248,24 +251,35 @@ TEST_F(MainWindowListingTest, EmptySelectionEmptiesAndDisablesTheFields)
     EXPECT_EQ(rows(), Rows { "a.txt" });
 }
 
-TEST_F(MainWindowListingTest, RowWhoseItemWentAwayKeepsWhatTheFieldsShowed)
+TEST_F(MainWindowListingTest, RowWhoseItemCannotBeShownEmptiesTheFields)
 {
-    temp.file("shown.txt", "", at(2020, 1, 2, 3, 4, 5));
+    temp.file("shown.txt");
     temp.file("removed.txt");
     temp.file("renamed.txt");
+    // A creation date no calendar can show, as another program may have stored.
+    const std::string outOfRange = temp.file("out of range.txt");
+    ASSERT_EQ(setxattr(outOfRange.c_str(), "user.creation_time", "99999999999999999", 17, 0), 0);
     listTemp();
-    selectRow("shown.txt");
-    const Shown before = shown(window());
-    ASSERT_EQ(before.modifiedDate, "02/01/2020");
-
     ASSERT_EQ(unlink((temp / "removed.txt").c_str()), 0);
     ASSERT_EQ(rename((temp / "renamed.txt").c_str(), (temp / "new-name.txt").c_str()), 0);
-    for (const char* gone : { "removed.txt", "renamed.txt" }) {
-        SCOPED_TRACE(gone);
-        selectRow(gone);
-        EXPECT_EQ(shown(window()), before);
+
+    for (const char* row : { "removed.txt", "renamed.txt", "out of range.txt" }) {
+        SCOPED_TRACE(row);
+        selectRow("shown.txt");
+        ASSERT_EQ(window().NameTextField().Text(), "shown.txt");
+        messages.clear();
+
+        selectRow(row);
+
+        expectFieldsDisabled(window());
     }
-    EXPECT_TRUE(messages.empty());
+    // Only what cannot be read is reported; what is gone simply shows nothing.
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("Message: " + outOfRange
+                  + ": the creation date stored with it is "
+                    "out of range"),
+        std::string::npos)
+        << messages[0];
 }
 
 TEST_F(MainWindowListingTest, RowItemLooksTheNameUpInTheListedFolder)
@@ -291,10 +305,11 @@ TEST_F(MainWindowListingTest, LinkListsUnderItsOwnNameAndShowsItsTarget)
     listTemp();
     EXPECT_EQ(rows(), (Rows { "alias", "target.txt" }));
 
+    // The name is the link's own, the entry this folder lists; the rest is the target's.
     selectRow("alias");
     const Shown s = shown(window());
-    EXPECT_EQ(s.name, "target.txt");
-    EXPECT_EQ(s.nameTag, temp / "target.txt");
+    EXPECT_EQ(s.name, "alias");
+    EXPECT_EQ(s.nameTag, temp / "alias");
     EXPECT_EQ(s.modifiedDate, "31/12/2019");
     EXPECT_EQ(s.modifiedTime, "23:59:58");
     EXPECT_EQ(s.size, "5");
@@ -315,7 +330,7 @@ TEST_F(MainWindowListingTest, DoubleClickOnALinkToAFolderListsTheTarget)
     EXPECT_EQ(window().folder()->NativePath(), temp / "real");
 }
 
-TEST_F(MainWindowListingTest, DanglingLinkAndLinkLoopListButShowNothingNew)
+TEST_F(MainWindowListingTest, DanglingLinkAndLinkLoopListButShowNothing)
 {
     temp.file("shown.txt");
     temp.symlink("dangling", "missing-target");
@@ -324,16 +339,14 @@ TEST_F(MainWindowListingTest, DanglingLinkAndLinkLoopListButShowNothingNew)
     listTemp();
     EXPECT_EQ(rows(), (Rows { "dangling", "loop-a", "loop-b", "shown.txt" }));
 
-    selectRow("shown.txt");
-    const Shown before = shown(window());
     for (const char* link : { "dangling", "loop-a" }) {
         SCOPED_TRACE(link);
+        selectRow("shown.txt");
         selectRow(link);
-        EXPECT_EQ(shown(window()), before);
+        expectFieldsDisabled(window());
         doubleClickRow(link);
         EXPECT_EQ(rows().size(), 4u);
         expectFieldsDisabled(window());
-        selectRow("shown.txt");
     }
     EXPECT_TRUE(messages.empty());
 }
@@ -411,17 +424,17 @@ TEST_F(MainWindowListingTest, DoubleClickWithNoRowSelectedEntersNothing)
     expectFieldsDisabled(window());
 }
 
-TEST_F(MainWindowListingTest, DoubleClickOnARowNamingNoItemIsReportedAndKeepsTheFields)
+TEST_F(MainWindowListingTest, DoubleClickOnARowNamingNoItemIsReported)
 {
     temp.folder("sub");
     temp.file("shown.txt");
     listTemp();
     selectRow("shown.txt");
-    const Shown before = shown(window());
     // A row text that cannot name a child of the listed folder gives no row item.
     auto& list = window().MainListBox();
     list.AddRow("sub/x");
     list.setSelected(rowOf("sub/x"), true);
+    expectFieldsDisabled(window());
 
     platform::dispatch([&] { list.DoubleClick(list); });
 
@@ -429,7 +442,6 @@ TEST_F(MainWindowListingTest, DoubleClickOnARowNamingNoItemIsReportedAndKeepsThe
     EXPECT_TRUE(messages[0].starts_with("Unhandled exception\nType: NilObjectException"))
         << messages[0];
     EXPECT_EQ(window().folder()->NativePath(), temp.path());
-    EXPECT_EQ(shown(window()), before);
 }
 
 TEST_F(MainWindowListingTest, ArrowListsTheParentAndIsDisabledAtTheRoot)
@@ -529,34 +541,50 @@ TEST_F(MainWindowListingTest, FileOpenListsTheChosenFilesFolderAndSelectsIt)
 
 // The window's own events
 
+// The four stored values of the main window's place.
+struct StoredPlace {
+    std::int64_t left, top, width, height;
+};
+
+std::string traceOf(const StoredPlace& p)
+{
+    return std::to_string(p.left) + " " + std::to_string(p.top) + " " + std::to_string(p.width)
+        + " " + std::to_string(p.height);
+}
+
+// Puts the window at 100,120 550 x 550, stores the place, and opens the window.
+void openWith(MainWindow& window, const StoredPlace& stored)
+{
+    window.setLeft(100);
+    window.setTop(120);
+    window.setWidth(550);
+    window.setHeight(550);
+    PreferencesModule::mainWindowLeft_ = stored.left;
+    PreferencesModule::mainWindowTop_ = stored.top;
+    PreferencesModule::mainWindowWidth_ = stored.width;
+    PreferencesModule::mainWindowHeight_ = stored.height;
+    window.Event_Open();
+}
+
 TEST_F(MainWindowListingTest, OpeningSetsTheTitleAndAppliesStoredValuesOfZeroOrMore)
 {
     EXPECT_EQ(window().Title(), "Attribute Editor");
 
     struct Case {
-        std::int64_t left, top, width, height;
+        StoredPlace stored;
         platform::Geometry expected;
     };
     const Case cases[] = {
-        { -1, -1, -1, -1, { 100, 120, 550, 550 } },
-        { 0, 0, -1, 640, { 0, 0, 550, 640 } },
-        { 30, -200, 600, -5, { 30, 120, 550, 550 } },
-        { -40, 45, 550, 32767, { 100, 45, 550, 32767 } },
+        { { -1, -1, -1, -1 }, { 100, 120, 550, 550 } },
+        { { 0, 0, -1, 640 }, { 0, 0, 550, 640 } },
+        { { 30, -200, 600, -5 }, { 30, 120, 550, 550 } },
+        { { -40, 45, 550, 600 }, { 100, 45, 550, 600 } },
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.left) + " " + std::to_string(c.top) + " "
-            + std::to_string(c.width) + " " + std::to_string(c.height));
+        SCOPED_TRACE(traceOf(c.stored));
         window().setTitle("other");
-        window().setLeft(100);
-        window().setTop(120);
-        window().setWidth(550);
-        window().setHeight(550);
-        PreferencesModule::mainWindowLeft_ = c.left;
-        PreferencesModule::mainWindowTop_ = c.top;
-        PreferencesModule::mainWindowWidth_ = c.width;
-        PreferencesModule::mainWindowHeight_ = c.height;
 
-        window().Event_Open();
+        openWith(window(), c.stored);
 
         // Read at once: the window system may still nudge a window off the screen's edge later.
         EXPECT_EQ(window().Title(), "Attribute Editor");
@@ -565,12 +593,41 @@ TEST_F(MainWindowListingTest, OpeningSetsTheTitleAndAppliesStoredValuesOfZeroOrM
         EXPECT_EQ(window().Width(), c.expected.width);
         EXPECT_EQ(window().Height(), c.expected.height);
         // Opening records nothing: the stored values stay as they were.
-        EXPECT_EQ(PreferencesModule::mainWindowLeft_, c.left);
-        EXPECT_EQ(PreferencesModule::mainWindowTop_, c.top);
-        EXPECT_EQ(PreferencesModule::mainWindowWidth_, c.width);
-        EXPECT_EQ(PreferencesModule::mainWindowHeight_, c.height);
+        EXPECT_EQ(PreferencesModule::mainWindowLeft_, c.stored.left);
+        EXPECT_EQ(PreferencesModule::mainWindowTop_, c.stored.top);
+        EXPECT_EQ(PreferencesModule::mainWindowWidth_, c.stored.width);
+        EXPECT_EQ(PreferencesModule::mainWindowHeight_, c.stored.height);
         QApplication::processEvents();
     }
+}
+
+TEST_F(MainWindowListingTest, StoredPlaceOffEveryScreenComesBackOntoIt)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    constexpr std::int64_t largest = std::numeric_limits<std::int64_t>::max();
+    const StoredPlace cases[] = {
+        { 100000, 50, -1, -1 },
+        { 20, area.bottom() + 10000, -1, -1 },
+        { 0, 0, -1, 32767 },
+        { 4'000'000'000, 4'000'000'000, 4'000'000'000, 4'000'000'000 },
+        { largest, largest, largest, largest },
+    };
+    for (const StoredPlace& stored : cases) {
+        SCOPED_TRACE(traceOf(stored));
+
+        openWith(window(), stored);
+
+        const QRect placed(window().Left(), window().Top(), window().Width(), window().Height());
+        EXPECT_TRUE(area.contains(placed))
+            << placed.x() << "," << placed.y() << " " << placed.width() << " x " << placed.height();
+        EXPECT_EQ(window().Width(), 550);
+        EXPECT_EQ(window().Height(), stored.height < 0 ? 550 : area.height());
+        QApplication::processEvents();
+    }
+    // Only as far as needed: a window off the right edge keeps its top.
+    openWith(window(), { 100000, 50, -1, -1 });
+    EXPECT_EQ(window().Left(), area.x() + area.width() - 550);
+    EXPECT_EQ(window().Top(), 50);
 }
 
 TEST_F(MainWindowListingTest, MovesAndResizesAreRecordedOnlyAfterOpening)

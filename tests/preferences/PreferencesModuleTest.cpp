@@ -9,13 +9,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <ostream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace PreferencesModule;
@@ -213,27 +217,51 @@ TEST_F(PreferencesModuleTest, FailedSaveOrResetKeepsTheOldFile)
         std::vector<std::string> { "Attribute Editor" });
 }
 
-TEST_F(PreferencesModuleTest, GarbageAndHugeFilesLoad)
+TEST_F(PreferencesModuleTest, GarbageLoadsAndNothingPastTheFirstMegabyteIsRead)
 {
-    // Random bytes with NULs and stray line endings, a line of 24 MB, then one good entry.
+    // Random bytes with NULs and stray line endings, one good entry, then a line running past the
+    // first megabyte and an entry beyond it.
     std::mt19937 random(7);
-    std::string text(8 << 20, '\0');
+    std::string text(512 << 10, '\0');
     for (char& c : text)
         c = static_cast<char>(random());
-    text += "\n" + std::string(24 << 20, 'x') + " = " + std::string(1000, '9') + "\n";
-    text += "MAINWINDOWLEFT = 42\n";
+    text += "\nMAINWINDOWLEFT = 42\n";
+    text += std::string(24 << 20, 'x') + " = " + std::string(1000, '9') + "\n";
+    text += "MAINWINDOWTOP = 7\n";
     writePreferences(text);
     loadPreferences();
     EXPECT_EQ(mainWindowLeft_, 42);
+    EXPECT_EQ(mainWindowTop_, -1);
     EXPECT_TRUE(harness.messages.empty());
 }
 
-TEST_F(PreferencesModuleTest, UnreadableFileRaisesAndLeavesTheSettings)
+TEST_F(PreferencesModuleTest, WhatIsNoRegularFileIsNotReadAndLeavesTheDefaults)
 {
-    // Even root cannot read a folder as a text file.
-    std::filesystem::create_directories(preferencesFile());
-    EXPECT_THROW(loadPreferences(), platform::IOException);
-    EXPECT_EQ(Settings::current(), (Settings { 0, 0, 0, 0, 0, 0, false, false }));
+    const std::vector<std::pair<const char*, std::function<void()>>> kinds = {
+        // Even root cannot read a folder as a text file.
+        { "folder", [] { std::filesystem::create_directories(preferencesFile()); } },
+        // A pipe without a writer would hang the launch if it were opened.
+        { "pipe", [] { ASSERT_EQ(mkfifo(preferencesFile().c_str(), 0600), 0); } },
+        { "link to a pipe",
+            [] {
+                const std::string pipe = preferencesFolder() + "/pipe";
+                ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+                std::filesystem::create_symlink(pipe, preferencesFile());
+            } },
+    };
+    for (const auto& [kind, make] : kinds) {
+        SCOPED_TRACE(kind);
+        std::filesystem::remove_all(preferencesFolder());
+        std::filesystem::create_directories(preferencesFolder());
+        make();
+        Settings { 5, 5, 5, 5, 5, 5, true, false }.makeCurrent();
+
+        EXPECT_THROW(loadPreferences(), platform::IOException);
+
+        EXPECT_EQ(Settings::current(), Settings {});
+    }
+    // A pipe left there would stop whatever writes the file next.
+    std::filesystem::remove_all(preferencesFolder());
 }
 
 TEST_F(PreferencesModuleTest, NoPreferencesFolder)

@@ -86,8 +86,13 @@ protected:
     std::vector<std::string> opened;
 
 private:
-    platform::SeamOverride<std::vector<platform::Geometry>()> screens_ { platform::screensSeam(),
-        [this] { return screens; } };
+    platform::SeamOverride<std::vector<platform::ScreenArea>()> screens_ { platform::screensSeam(),
+        [this] {
+            std::vector<platform::ScreenArea> areas;
+            for (const platform::Geometry& screen : screens)
+                areas.push_back({ screen, screen });
+            return areas;
+        } };
     platform::SeamOverride<bool(const std::string&)> browser_ { platform::showURLSeam(),
         [this](const std::string& url) {
             opened.push_back(url);

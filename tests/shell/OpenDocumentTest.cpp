@@ -77,7 +77,22 @@ TEST_F(OpenDocumentTest, FileIsSelectedAtItsPlaceInTheOrder)
     EXPECT_EQ(selectedRows(), std::vector<std::string> { "file-10" });
 }
 
-TEST_F(OpenDocumentTest, RowMatchIgnoresLetterCase)
+TEST_F(OpenDocumentTest, TheExactNameIsSelectedBeforeOneThatDiffersInLetterCase)
+{
+    // Whatever the order of the listing, the row of the opened item is the one selected.
+    temp.folder("docs");
+    temp.file("docs/Read Me");
+    temp.file("docs/read me");
+    temp.file("docs/READ ME");
+    temp.file("docs/other");
+    for (const char* name : { "Read Me", "read me", "READ ME" }) {
+        SCOPED_TRACE(name);
+        open(temp / ("docs/" + std::string(name)));
+        EXPECT_EQ(selectedRows(), std::vector<std::string> { name });
+    }
+}
+
+TEST_F(OpenDocumentTest, LetterCaseIsIgnoredOnlyWhenNoRowMatchesExactly)
 {
     // A folder's own name is looked for among its items.
     temp.folder("Photos");
@@ -85,23 +100,10 @@ TEST_F(OpenDocumentTest, RowMatchIgnoresLetterCase)
     temp.file("Photos/PHOTOS");
     open(temp / "Photos");
     EXPECT_EQ(selectedRows(), std::vector<std::string> { "PHOTOS" });
-}
 
-TEST_F(OpenDocumentTest, EveryMatchingRowIsSelectedInTurn)
-{
-    temp.folder("docs");
-    temp.file("docs/Read Me");
-    temp.file("docs/read me");
-    temp.file("docs/other");
-    open(temp / "docs/Read Me");
-    // One row can be selected at a time: the last match in the list's order stays.
-    const auto listed = rows();
-    std::string lastMatch;
-    for (const auto& row : listed) {
-        if (row != "other")
-            lastMatch = row;
-    }
-    EXPECT_EQ(selectedRows(), std::vector<std::string> { lastMatch });
+    temp.file("Photos/Photos");
+    open(temp / "Photos");
+    EXPECT_EQ(selectedRows(), std::vector<std::string> { "Photos" });
 }
 
 } // namespace

@@ -7,10 +7,12 @@
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -131,6 +133,25 @@ inline bool exists(const std::string& path)
 {
     struct stat status { };
     return lstat(path.c_str(), &status) == 0;
+}
+
+// The change time of the entry itself, in nanoseconds: any write to it moves it.
+inline std::int64_t changeTime(const std::string& path)
+{
+    struct stat status { };
+    if (lstat(path.c_str(), &status) != 0)
+        throw failure("cannot stat " + path);
+    return std::int64_t(status.st_ctim.tv_sec) * 1'000'000'000 + status.st_ctim.tv_nsec;
+}
+
+// A user extended attribute of the entry itself; nil when it has none of that name.
+inline std::optional<std::string> attributeOf(const std::string& path, const char* name)
+{
+    char value[256];
+    const ssize_t size = lgetxattr(path.c_str(), name, value, sizeof value);
+    if (size < 0)
+        return std::nullopt;
+    return std::string(value, static_cast<std::size_t>(size));
 }
 
 inline std::string contentsOf(const std::string& path)

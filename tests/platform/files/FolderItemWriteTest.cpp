@@ -1,21 +1,23 @@
 #include "FileTestHelpers.h"
 #include "OrdinaryAccount.h"
+#include "ScratchMount.h"
 #include "TempFolder.h"
 
 #include "platform/errors/RuntimeException.h"
 #include "platform/files/FolderItem.h"
 #include "platform/files/TextOutputStream.h"
 
-#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <utility>
@@ -110,14 +112,26 @@ TEST(FolderItemRenameTest, CheckingANameRaisesWhatTheRenameWouldAndChangesNothin
     EXPECT_EQ(entriesOf(temp.path()), (Names { "item", "taken" }));
 }
 
-TEST(FolderItemRenameTest, AHiddenListThatCannotBeReadStopsTheRenameBeforeIt)
+TEST(FolderItemRenameTest, AHiddenListThatIsNoRegularFileIsLeftAlone)
 {
     TempFolder temp;
-    temp.folder(".hidden");
-    FolderItem item(temp.file("item"));
-    EXPECT_EQ(refusalOf([&] { item.setName("renamed"); }).ErrorNumber, EISDIR);
-    EXPECT_EQ(item.NativePath(), temp / "item");
-    EXPECT_EQ(entriesOf(temp.path()), (Names { ".hidden", "item" }));
+    const TempFolder outside;
+    const std::string elsewhere = outside.file("names", "item\n");
+    for (const bool link : { false, true }) {
+        SCOPED_TRACE(link ? "link" : "folder");
+        if (link)
+            temp.symlink(".hidden", elsewhere);
+        else
+            temp.folder(".hidden");
+        FolderItem item(temp.file("item"));
+
+        item.setName("renamed");
+
+        EXPECT_EQ(entriesOf(temp.path()), (Names { ".hidden", "renamed" }));
+        EXPECT_EQ(contentsOf(elsewhere), "item\n");
+        std::filesystem::remove(temp / "renamed");
+        std::filesystem::remove(temp / ".hidden");
+    }
 }
 
 TEST(FolderItemRenameTest, AnExistingNameIsNeverReplaced)
@@ -334,6 +348,39 @@ TEST(FolderItemVisibleTest, HidingListsTheNameInDotHiddenAndShowingRemovesIt)
     EXPECT_EQ(entriesOf(temp.path()), (Names { "first", "folder", "second\xff" }));
 }
 
+TEST(FolderItemVisibleTest, AListThatIsNoRegularFileIsNeitherFollowedNorWritten)
+{
+    const TempFolder outside;
+    const std::string elsewhere = outside.file("names", "item\n");
+    const std::vector<std::pair<const char*, std::function<void(const TempFolder&)>>> kinds = {
+        { "link", [&](const TempFolder& temp) { temp.symlink(".hidden", elsewhere); } },
+        { "pipe",
+            [](const TempFolder& temp) {
+                ASSERT_EQ(mkfifo((temp / ".hidden").c_str(), 0600), 0);
+            } },
+        { "folder", [](const TempFolder& temp) { temp.folder(".hidden"); } },
+        { "over a megabyte",
+            [](const TempFolder& temp) {
+                temp.file(".hidden", "item\n" + std::string(1 << 20, 'x'));
+            } },
+    };
+    for (const auto& [kind, make] : kinds) {
+        SCOPED_TRACE(kind);
+        TempFolder temp;
+        make(temp);
+        FolderItem item(temp.file("item"));
+        const std::int64_t changed = files_test::changeTime(temp / ".hidden");
+
+        EXPECT_TRUE(item.Visible());
+        const IOException error = refusalOf([&] { item.setVisible(false); });
+
+        EXPECT_NE(error.Message.find(temp / ".hidden"), std::string::npos) << error.Message;
+        EXPECT_EQ(files_test::changeTime(temp / ".hidden"), changed);
+        EXPECT_EQ(entriesOf(temp.path()), (Names { ".hidden", "item" }));
+        EXPECT_EQ(contentsOf(elsewhere), "item\n");
+    }
+}
+
 TEST(FolderItemVisibleTest, ADotNameCannotBeMadeVisible)
 {
     TempFolder temp;
@@ -393,13 +440,9 @@ TEST(FolderItemExtensionTest, HidingTheExtensionSetsItsAttributeAndShowingRemove
     EXPECT_TRUE(item.ExtensionVisible());
 }
 
-// The trash of $XDG_DATA_HOME, which the test main points at a temporary folder; Qt's test mode
-// would put it elsewhere, so it is off for these tests.
+// The trash of $XDG_DATA_HOME, which the test main points at a temporary folder.
 class FolderItemRemoveTest : public ::testing::Test {
 protected:
-    void SetUp() override { QStandardPaths::setTestModeEnabled(false); }
-    void TearDown() override { QStandardPaths::setTestModeEnabled(true); }
-
     static std::string trash(const std::string& part)
     {
         const char* data = std::getenv("XDG_DATA_HOME");
@@ -450,14 +493,147 @@ TEST_F(FolderItemRemoveTest, ARefusedRemovalRaisesAndLosesNothing)
     EXPECT_EQ(refusalOf([&] { FolderItem(temp / "missing").Remove(); }).ErrorNumber, ENOENT);
 }
 
-TEST_F(FolderItemRemoveTest, ANameQtCannotCarryIsRefusedNotMistaken)
+TEST_F(FolderItemRemoveTest, NamesKeepTheirBytesAndNeverReplaceWhatTheTrashHolds)
 {
-    // Qt would read "caf\xe9" as "caf\ufffd", which names another item.
-    temp.file("caf\xe9", "mine");
+    // "caf\xe9" is not UTF-8; read as text it would become "caf\ufffd", another item.
     temp.file("caf\xef\xbf\xbd", "other");
-    EXPECT_EQ(refusalOf([&] { FolderItem(temp / "caf\xe9").Remove(); }).ErrorNumber, EILSEQ);
-    EXPECT_EQ(contentsOf(temp / "caf\xe9"), "mine");
+    for (const char* contents : { "first", "second" }) {
+        temp.file("caf\xe9", contents);
+        FolderItem(temp / "caf\xe9").Remove();
+    }
+    const std::string longest(NAME_MAX, 'n');
+    temp.file(longest, "long");
+    FolderItem(temp / longest).Remove();
+
     EXPECT_EQ(contentsOf(temp / "caf\xef\xbf\xbd"), "other");
+    EXPECT_EQ(contentsOf(trash("files/caf\xe9")), "first");
+    EXPECT_EQ(contentsOf(trash("files/caf\xe9.2")), "second");
+    EXPECT_NE(contentsOf(trash("info/caf\xe9.2.trashinfo")).find("\nPath=" + temp / "caf%E9\n"),
+        std::string::npos);
+    // The info file's name must fit too: the name in the trash is cut, the path it keeps is not.
+    const std::string kept = longest.substr(0, NAME_MAX - 10);
+    EXPECT_EQ(contentsOf(trash("files/" + kept)), "long");
+    EXPECT_NE(contentsOf(trash("info/" + kept + ".trashinfo")).find("\nPath=" + temp / longest),
+        std::string::npos);
+}
+
+TEST_F(FolderItemRemoveTest, AHomeTrashThatCannotBeUsedRefusesAndTheItemStays)
+{
+    const TempFolder home;
+    const TempFolder elsewhere;
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        // A folder below a regular file can never be made.
+        { "cannot be made", home.file("plain") + "/data" },
+        // Its "files" folder leads out of the trash.
+        { "leads elsewhere", home.folder("data") },
+    };
+    home.folder("data/Trash");
+    home.symlink("data/Trash/files", elsewhere.path());
+    // A trash that cannot be had must never send the item to the working folder instead.
+    const std::string workingFolder = std::filesystem::current_path();
+    std::filesystem::current_path(temp.path());
+    const std::string saved = std::getenv("XDG_DATA_HOME");
+    for (const auto& [what, dataHome] : cases) {
+        SCOPED_TRACE(what);
+        setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+        const std::string path = temp.file("kept", "contents");
+
+        const IOException error = refusalOf([&] { FolderItem(path).Remove(); });
+
+        EXPECT_NE(
+            error.Message.find("\"" + path + "\" cannot be moved to the trash"), std::string::npos)
+            << error.Message;
+        EXPECT_EQ(contentsOf(path), "contents");
+        EXPECT_EQ(entriesOf(temp.path()), Names { "kept" });
+        EXPECT_TRUE(entriesOf(elsewhere.path()).empty());
+    }
+    setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    std::filesystem::current_path(workingFolder);
+}
+
+// An item on a disk of its own goes to the trash at the top of that disk.
+class FolderItemRemoveOnAnotherDiskTest : public FolderItemRemoveTest {
+protected:
+    void SetUp() override
+    {
+        if (!disk.mounted())
+            GTEST_SKIP() << disk.reason();
+        folder = disk.path() + "/sub";
+        mkdir(folder.c_str(), 0755);
+    }
+
+    // Removes a new file "sub/item" and returns the trash folder it went to, "" when refused.
+    std::string removeItem()
+    {
+        const std::string path = folder + "/item";
+        std::ofstream(path) << "contents";
+        try {
+            FolderItem(path).Remove();
+        } catch (const IOException& error) {
+            EXPECT_NE(error.Message.find("no trash"), std::string::npos) << error.Message;
+            EXPECT_EQ(contentsOf(path), "contents");
+            return {};
+        }
+        for (const std::string& trash : { ".Trash/" + uid, ".Trash-" + uid }) {
+            if (exists(disk.path() + "/" + trash + "/files/item")) {
+                EXPECT_EQ(contentsOf(disk.path() + "/" + trash + "/files/item"), "contents");
+                EXPECT_NE(contentsOf(disk.path() + "/" + trash + "/info/item.trashinfo")
+                              .find("\nPath=sub/item\n"),
+                    std::string::npos);
+                return trash;
+            }
+        }
+        ADD_FAILURE() << "the item went to no trash of its disk";
+        return {};
+    }
+
+    const std::string uid = std::to_string(getuid());
+    ScratchMount disk { temp / "disk", "tmpfs" };
+    std::string folder;
+};
+
+TEST_F(FolderItemRemoveOnAnotherDiskTest, ItsOwnTrashIsMadeForTheUserAlone)
+{
+    EXPECT_EQ(removeItem(), ".Trash-" + uid);
+    struct stat status { };
+    ASSERT_EQ(lstat((disk.path() + "/.Trash-" + uid).c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0700u);
+    EXPECT_FALSE(exists(trash("files/item")));
+}
+
+TEST_F(FolderItemRemoveOnAnotherDiskTest, ASharedTrashIsUsedOnlyWithItsStickyBit)
+{
+    const std::string shared = disk.path() + "/.Trash";
+    mkdir(shared.c_str(), 0777);
+    chmod(shared.c_str(), 0777);
+    EXPECT_EQ(removeItem(), ".Trash-" + uid);
+    chmod(shared.c_str(), 01777);
+    EXPECT_EQ(removeItem(), ".Trash/" + uid);
+}
+
+TEST_F(FolderItemRemoveOnAnotherDiskTest, ATrashThatIsALinkOrAnotherUsersIsNeverUsed)
+{
+    const std::string outside = folder + "/outside";
+    mkdir(outside.c_str(), 0777);
+    const std::string own = disk.path() + "/.Trash-" + uid;
+    ASSERT_EQ(symlink(outside.c_str(), own.c_str()), 0);
+    EXPECT_EQ(removeItem(), "");
+    EXPECT_TRUE(entriesOf(outside).empty());
+
+    // A folder that another user made in the shared trash, or in the user's own trash's place.
+    unlink(own.c_str());
+    const std::string shared = disk.path() + "/.Trash";
+    mkdir(shared.c_str(), 01777);
+    chmod(shared.c_str(), 01777);
+    mkdir((shared + "/" + uid).c_str(), 0777);
+    mkdir(own.c_str(), 0777);
+    if (getuid() != 0)
+        GTEST_SKIP() << "only root can give a folder to another user";
+    ASSERT_EQ(chown((shared + "/" + uid).c_str(), 65534, 65534), 0);
+    ASSERT_EQ(chown(own.c_str(), 65534, 65534), 0);
+    EXPECT_EQ(removeItem(), "");
+    EXPECT_TRUE(entriesOf(shared + "/" + uid).empty());
+    EXPECT_TRUE(entriesOf(own).empty());
 }
 
 TEST_F(FolderItemRemoveTest, AnAliasGoesToTheTrashAndItsTargetStays)

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <limits>
 
 using namespace platform;
 using files_test::contentsOf;
@@ -20,9 +21,11 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-Lines readLines(const std::string& path)
+constexpr std::uint64_t noLimit = std::numeric_limits<std::uint64_t>::max();
+
+Lines readLines(const std::string& path, std::uint64_t byteLimit = noLimit)
 {
-    const auto stream = TextInputStream::Open(FolderItem(path));
+    const auto stream = TextInputStream::Open(FolderItem(path), byteLimit);
     Lines lines;
     while (!stream->EndOfFile())
         lines.push_back(stream->ReadLine());
@@ -105,18 +108,41 @@ TEST(TextInputStreamTest, HugeFilesReadInFull)
     EXPECT_EQ(lines.back(), "line 999999");
 }
 
-TEST(TextInputStreamTest, OpeningWhatIsNoReadableFileRaises)
+TEST(TextInputStreamTest, ReadsNoFurtherThanItsLimit)
+{
+    TempFolder temp;
+    const std::string path = temp.file("text", "one\ntwo\nthree\n");
+    EXPECT_EQ(readLines(path, 6), (Lines { "one", "tw" }));
+    EXPECT_EQ(readLines(path, 0), Lines {});
+    EXPECT_EQ(readLines(path, 14), (Lines { "one", "two", "three" }));
+}
+
+TEST(TextInputStreamTest, OnlyARegularFileIsOpenedAndALinkIsFollowed)
 {
     TempFolder temp;
     temp.folder("folder");
-    EXPECT_EQ(errorNumberOf([&] { TextInputStream::Open(FolderItem(temp / "missing")); }), ENOENT);
-    EXPECT_EQ(errorNumberOf([&] { TextInputStream::Open(FolderItem(temp / "folder")); }), EISDIR);
+    // Opening a pipe without a writer would wait for one: it must be refused without blocking.
+    ASSERT_EQ(mkfifo((temp / "pipe").c_str(), 0600), 0);
+    temp.symlink("link to pipe", "pipe");
+    temp.symlink("link to text", temp.file("text", "through\n"));
+    const struct {
+        const char* name;
+        int error;
+    } refusals[] = { { "missing", ENOENT }, { "folder", EISDIR }, { "pipe", EINVAL },
+        { "link to pipe", EINVAL }, { "/dev/null", EINVAL } };
+    for (const auto& refusal : refusals) {
+        const std::string path = refusal.name[0] == '/' ? refusal.name : temp / refusal.name;
+        EXPECT_EQ(
+            errorNumberOf([&] { TextInputStream::Open(FolderItem(path), noLimit); }), refusal.error)
+            << refusal.name;
+    }
+    EXPECT_EQ(readLines(temp / "link to text"), Lines { "through" });
 }
 
 TEST(TextInputStreamTest, AClosedStreamIsAtItsEndAndReadsNothing)
 {
     TempFolder temp;
-    const auto stream = TextInputStream::Open(FolderItem(temp.file("text", "one\ntwo\n")));
+    const auto stream = TextInputStream::Open(FolderItem(temp.file("text", "one\ntwo\n")), noLimit);
     EXPECT_EQ(stream->ReadLine(), "one");
     stream->Close();
     EXPECT_TRUE(stream->EndOfFile());

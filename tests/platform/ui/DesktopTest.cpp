@@ -18,18 +18,19 @@ namespace {
 
 TEST(ScreenTest, TheMainScreenComesFirstWithItsOrigin)
 {
-    const std::vector<Geometry> screens = { { 1920, 0, 1280, 1024 }, { 0, 120, 1920, 1080 } };
-    SeamOverride<std::vector<Geometry>()> desktop(screensSeam(), [&] { return screens; });
-    EXPECT_EQ(Screen(0), screens[0]);
-    EXPECT_EQ(Screen(1), screens[1]);
+    const std::vector<ScreenArea> screens = { { { 1920, 0, 1280, 1024 }, { 1920, 30, 1280, 994 } },
+        { { 0, 120, 1920, 1080 }, { 0, 120, 1920, 1080 } } };
+    SeamOverride<std::vector<ScreenArea>()> desktop(screensSeam(), [&] { return screens; });
+    EXPECT_EQ(Screen(0), screens[0].whole);
+    EXPECT_EQ(Screen(1), screens[1].whole);
     EXPECT_THROW(Screen(2), OutOfBoundsException);
     EXPECT_THROW(Screen(-1), OutOfBoundsException);
 }
 
 TEST(ScreenTest, WithoutAScreenThereIsNoMainScreen)
 {
-    SeamOverride<std::vector<Geometry>()> desktop(
-        screensSeam(), [] { return std::vector<Geometry> {}; });
+    SeamOverride<std::vector<ScreenArea>()> desktop(
+        screensSeam(), [] { return std::vector<ScreenArea> {}; });
     EXPECT_THROW(Screen(0), OutOfBoundsException);
 }
 
@@ -41,6 +42,9 @@ TEST(ScreenTest, TheRealMainScreenIsTheDesktopsPrimaryScreen)
         main, (Geometry { primary.left(), primary.top(), primary.width(), primary.height() }));
     EXPECT_GT(main.width, 0);
     EXPECT_GT(main.height, 0);
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(screensSeam()().front().available,
+        (Geometry { available.left(), available.top(), available.width(), available.height() }));
 }
 
 struct AddressCase : NamedCase {

@@ -1,10 +1,10 @@
 #include "GeometryPrint.h"
-#include "UiTestSupport.h"
+#include "NamedCase.h"
 
 #include "platform/ui/OnScreen.h"
+#include "platform/ui/Screen.h"
 
-#include <QGuiApplication>
-#include <QScreen>
+#include <gtest/gtest.h>
 
 #include <climits>
 
@@ -12,42 +12,61 @@ using namespace platform;
 
 namespace {
 
-class OnScreenTest : public UiTest {
-protected:
-    // The available area of the one screen the tests have.
-    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    const int right = area.left() + area.width();
-    const int bottom = area.top() + area.height();
+// A wide screen, and a smaller one to its right that starts lower: above it lies no screen.
+const std::vector<Geometry> twoScreens = { { 0, 0, 1920, 1080 }, { 1920, 200, 1280, 1024 } };
+
+struct PlaceCase : NamedCase {
+    Geometry frame;
+    Geometry kept;
 };
 
-TEST_F(OnScreenTest, AFrameIsMovedOntoTheScreenAsLittleAsItTakes)
+class KeepWithinTest : public ::testing::TestWithParam<PlaceCase> { };
+
+TEST_P(KeepWithinTest, PullsThePlaceOntoTheNearestScreen)
 {
-    ASSERT_GE(area.width(), 420);
-    ASSERT_GE(area.height(), 120);
-    const struct {
-        const char* what;
-        Geometry frame;
-        Geometry kept;
-    } cases[] = {
-        { "inside", { area.left() + 5, area.top() + 7, 420, 120 },
-            { area.left() + 5, area.top() + 7, 420, 120 } },
-        { "touching the far corner", { right - 420, bottom - 120, 420, 120 },
-            { right - 420, bottom - 120, 420, 120 } },
-        { "partly beyond the far edges", { right - 100, bottom - 50, 420, 120 },
-            { right - 420, bottom - 120, 420, 120 } },
-        { "far beyond the far edges", { 5000, 4000, 420, 120 },
-            { right - 420, bottom - 120, 420, 120 } },
-        { "before the near edges", { area.left() - 30, area.top() - 1, 420, 120 },
-            { area.left(), area.top(), 420, 120 } },
-        { "at the ends of the range", { INT_MAX, INT_MIN, 420, 120 },
-            { right - 420, area.top(), 420, 120 } },
-        { "only across", { 9000, area.top() + 3, 420, 120 },
-            { right - 420, area.top() + 3, 420, 120 } },
-        { "larger than the screen", { area.left() + 10, area.top() + 10, INT_MAX, 100000 },
-            { area.left(), area.top(), area.width(), area.height() } },
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(keepOnScreen(c.frame), c.kept) << c.what;
+    EXPECT_EQ(keepWithin(GetParam().frame, twoScreens), GetParam().kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, KeepWithinTest,
+    ::testing::Values(PlaceCase { "InsideOneScreen", { 100, 50, 550, 550 }, { 100, 50, 550, 550 } },
+        PlaceCase { "AcrossBothScreens", { 1700, 300, 550, 550 }, { 1700, 300, 550, 550 } },
+        PlaceCase { "FillingAScreen", { 1920, 200, 1280, 1024 }, { 1920, 200, 1280, 1024 } },
+        PlaceCase { "PartlyAboveTheLowerScreen", { 2000, 100, 550, 550 }, { 2000, 200, 550, 550 } },
+        PlaceCase { "PartlyOffTheLeftEdge", { -300, 400, 550, 550 }, { 0, 400, 550, 550 } },
+        PlaceCase { "FarRight", { 100000, 500, 550, 550 }, { 2650, 500, 550, 550 } },
+        PlaceCase { "FarAboveAndLeft", { -5000, -5000, 550, 550 }, { 0, 0, 550, 550 } },
+        PlaceCase { "TallerThanItsScreen", { 2000, 300, 550, 32767 }, { 2000, 200, 550, 1024 } },
+        PlaceCase { "LargerThanAnyScreen", { 0, 0, 3000, 2000 }, { 0, 0, 1920, 1080 } },
+        PlaceCase {
+            "LargestNumbers", { INT_MAX, INT_MAX, INT_MAX, INT_MAX }, { 1920, 200, 1280, 1024 } },
+        PlaceCase { "SmallestNumbers", { INT_MIN, INT_MIN, 550, 550 }, { 0, 0, 550, 550 } }),
+    CaseName());
+
+TEST(KeepWithinTest, WithoutScreensThePlaceStays)
+{
+    const Geometry far { -9000, 9000, 550, 550 };
+    EXPECT_EQ(keepWithin(far, {}), far);
+}
+
+TEST(KeepOnScreenTest, KeepsToTheAreaThePanelsLeaveOnTheDesktopsScreens)
+{
+    // A panel takes the top 30 points of the main screen, a dock the left 60 of the other.
+    const std::vector<ScreenArea> screens = { { { 0, 0, 1440, 900 }, { 0, 30, 1440, 870 } },
+        { { 1440, 0, 1280, 1024 }, { 1500, 0, 1220, 1024 } } };
+    SeamOverride<std::vector<ScreenArea>()> desktop(screensSeam(), [&] { return screens; });
+
+    EXPECT_EQ(keepOnScreen({ 100, 100, 420, 120 }), (Geometry { 100, 100, 420, 120 }));
+    EXPECT_EQ(keepOnScreen({ 100, 0, 420, 120 }), (Geometry { 100, 30, 420, 120 }));
+    EXPECT_EQ(keepOnScreen({ 1450, 500, 420, 120 }), (Geometry { 1500, 500, 420, 120 }));
+    EXPECT_EQ(keepOnScreen({ 9000, 9000, 420, 120 }), (Geometry { 2300, 904, 420, 120 }));
+}
+
+TEST(KeepOnScreenTest, WithoutScreensThePlaceStays)
+{
+    SeamOverride<std::vector<ScreenArea>()> desktop(
+        screensSeam(), [] { return std::vector<ScreenArea> {}; });
+    const Geometry far { -9000, 9000, 550, 550 };
+    EXPECT_EQ(keepOnScreen(far), far);
 }
 
 } // namespace

@@ -1,0 +1,113 @@
+#include "platform/files/FolderItemChanges.h"
+
+#include "platform/errors/RuntimeException.h"
+#include "platform/files/FileSystem.h"
+
+#include <sys/stat.h>
+
+namespace platform {
+
+using namespace files;
+
+namespace {
+
+// The attribute as it is now, and the way to set it back to that exactly: the value itself, or
+// its absence. An item that took no change is left alone: a pipe refuses even a removal.
+std::function<void()> extendedAttributePutBack(const FolderItem& item, const char* name)
+{
+    return [&item, name, before = extendedAttribute(item.NativePath(), name)] {
+        if (extendedAttribute(item.NativePath(), name) != before)
+            writeExtendedAttribute(item.NativePath(), name, before);
+    };
+}
+
+} // namespace
+
+void FolderItemChanges::setLocked(FolderItem& item, bool locked)
+{
+    write(
+        "lock", [&item, before = item.Locked()] { item.setLocked(before); },
+        [&] { item.setLocked(locked); });
+}
+
+void FolderItemChanges::setName(FolderItem& item, const std::string& name)
+{
+    write(
+        "name",
+        [&item, before = item.Name()] {
+            if (item.Name() != before)
+                item.setName(before);
+        },
+        [&] { item.setName(name); });
+}
+
+void FolderItemChanges::setCreationDate(FolderItem& item, const Date& date)
+{
+    write("creation date", extendedAttributePutBack(item, creationTimeAttribute),
+        [&] { item.setCreationDate(date); });
+}
+
+void FolderItemChanges::setModificationDate(FolderItem& item, const Date& date)
+{
+    // To the nanosecond: the fields show whole seconds only.
+    const statx_timestamp before = statOf(item.NativePath(), STATX_MTIME).stx_mtime;
+    write(
+        "modification date", [&item, before] { setModificationTime(item.NativePath(), before); },
+        [&] { item.setModificationDate(date); });
+}
+
+void FolderItemChanges::setVisible(FolderItem& item, bool visible)
+{
+    write(
+        "visibility", [&item, before = item.Visible()] { item.setVisible(before); },
+        [&] { item.setVisible(visible); });
+}
+
+void FolderItemChanges::setPermissions(FolderItem& item, const Permissions& permissions)
+{
+    write(
+        "permissions",
+        [&item, before = item.PermissionsMode()] { item.setPermissions(Permissions(before)); },
+        [&] { item.setPermissions(permissions); });
+}
+
+void FolderItemChanges::setExtensionVisible(FolderItem& item, bool visible)
+{
+    write("extension visibility", extendedAttributePutBack(item, extensionHiddenAttribute),
+        [&] { item.setExtensionVisible(visible); });
+}
+
+void FolderItemChanges::write(
+    const char* attribute, std::function<void()> putBack, const std::function<void()>& change)
+{
+    // Noted first: a write that fails half-way is put back too.
+    putBacks_.emplace_back(attribute, std::move(putBack));
+    try {
+        change();
+    } catch (const RuntimeException& error) {
+        const std::string failures = putEverythingBack();
+        const std::string failed
+            = "the " + std::string(attribute) + " could not be written (" + error.Message + ")";
+        throw IOException(failures.empty()
+                ? "Nothing was changed: " + failed + "."
+                : "Not everything could be put back: " + failed + failures + ".",
+            error.ErrorNumber);
+    }
+}
+
+std::string FolderItemChanges::putEverythingBack()
+{
+    std::string failures;
+    for (auto step = putBacks_.rbegin(); step != putBacks_.rend(); ++step) {
+        try {
+            step->second();
+        } catch (const RuntimeException& error) {
+            failures += ", and the " + std::string(step->first) + " could not be put back ("
+                + error.Message + ")";
+        }
+    }
+    putBacks_.clear();
+    return failures;
+}
+
+} // namespace platform

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/files/FolderItem.h"
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+// Writes attributes of items all or nothing. Each write first notes how to put back what it is
+// about to change; when one fails, everything written so far, the failed write's own part
+// included, is put back in reverse order, and IOException names the attribute that failed (and
+// any that could not be put back). The items must outlive the object.
+class FolderItemChanges {
+public:
+    FolderItemChanges() = default;
+    FolderItemChanges(const FolderItemChanges&) = delete;
+    FolderItemChanges& operator=(const FolderItemChanges&) = delete;
+
+    void setLocked(FolderItem& item, bool locked);
+    void setName(FolderItem& item, const std::string& name);
+    void setCreationDate(FolderItem& item, const Date& date);
+    void setModificationDate(FolderItem& item, const Date& date);
+    void setVisible(FolderItem& item, bool visible);
+    void setPermissions(FolderItem& item, const Permissions& permissions);
+    void setExtensionVisible(FolderItem& item, bool visible);
+
+private:
+    void write(
+        const char* attribute, std::function<void()> putBack, const std::function<void()>& change);
+    // Runs the put-backs in reverse order; the failures, as the end of a message.
+    std::string putEverythingBack();
+
+    std::vector<std::pair<const char*, std::function<void()>>> putBacks_;
+};
+
+} // namespace platform
