@@ -63,27 +63,6 @@ std::optional<bool> hasAttribute(const std::string& path, std::uint64_t attribut
     return (status.stx_attributes & attribute) != 0;
 }
 
-std::optional<std::string> extendedAttribute(const std::string& path, const std::string& name)
-{
-    std::string value;
-    for (;;) {
-        // Ask for the size, then read; the value may change in between, so try again then.
-        const ssize_t size = getxattr(path.c_str(), name.c_str(), nullptr, 0);
-        if (size >= 0) {
-            value.resize(static_cast<std::size_t>(size));
-            const ssize_t read = getxattr(path.c_str(), name.c_str(), value.data(), value.size());
-            if (read >= 0) {
-                value.resize(static_cast<std::size_t>(read));
-                return value;
-            }
-        }
-        if (errno == ENODATA || errno == ENOTSUP || errno == EACCES)
-            return std::nullopt;
-        if (errno != ERANGE)
-            raise(errno, path);
-    }
-}
-
 namespace {
 
 // Runs `call`, a system call that sets errno when it fails. The system asks even an item's owner
@@ -109,7 +88,46 @@ int asOwner(const std::string& path, mode_t bit, const std::function<int()>& cal
     return result;
 }
 
+// Reads the attribute's value; 0, or -1 with errno set.
+int readAttribute(const std::string& path, const std::string& name, std::string& value)
+{
+    for (;;) {
+        // Ask for the size, then read; the value may change in between, so try again then.
+        const ssize_t size = getxattr(path.c_str(), name.c_str(), nullptr, 0);
+        if (size >= 0) {
+            value.resize(static_cast<std::size_t>(size));
+            const ssize_t read = getxattr(path.c_str(), name.c_str(), value.data(), value.size());
+            if (read >= 0) {
+                value.resize(static_cast<std::size_t>(read));
+                return 0;
+            }
+        }
+        if (errno != ERANGE)
+            return -1;
+    }
+}
+
 } // namespace
+
+std::optional<std::string> extendedAttribute(const std::string& path, const std::string& name)
+{
+    std::string value;
+    if (readAttribute(path, name, value) == 0)
+        return value;
+    if (errno == ENODATA || errno == ENOTSUP || errno == EACCES)
+        return std::nullopt;
+    raise(errno, path);
+}
+
+std::optional<std::string> storedExtendedAttribute(const std::string& path, const std::string& name)
+{
+    std::string value;
+    if (asOwner(path, S_IRUSR, [&] { return readAttribute(path, name, value); }) == 0)
+        return value;
+    if (errno == ENODATA || errno == ENOTSUP)
+        return std::nullopt;
+    raise(errno, path);
+}
 
 void writeExtendedAttribute(
     const std::string& path, const std::string& name, const std::optional<std::string>& value)

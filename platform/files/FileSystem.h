@@ -75,6 +75,11 @@ inline constexpr const char* extensionHiddenAttribute = "user.extension_hidden";
 // system does not let this account read it (an item its owner made unreadable), so that the item
 // shows the attribute's fallback.
 std::optional<std::string> extendedAttribute(const std::string& path, const std::string& name);
+// The value exactly as stored, for putting it back: nil only when it is absent or the file system
+// has none. On an item of one's own made unreadable, the owner's read bit is lifted for the call
+// and put back; raises where it cannot be read.
+std::optional<std::string> storedExtendedAttribute(
+    const std::string& path, const std::string& name);
 // Sets a user extended attribute, or removes it when `value` is nil (an absent one stays absent,
 // also where the file system has none); raises on failure. The system asks even the owner for
 // write permission, which an owner may always grant himself: for an item of one's own without it,

@@ -11,12 +11,13 @@ using namespace files;
 
 namespace {
 
-// The attribute as it is now, and the way to set it back to that exactly: the value itself, or
-// its absence. An item that took no change is left alone: a pipe refuses even a removal.
-std::function<void()> extendedAttributePutBack(const FolderItem& item, const char* name)
+// Notes the attribute as it is now, and gives the way to set it back to that exactly: the value
+// itself, or its absence. An item that took no change is left alone: a pipe refuses even a
+// removal.
+FolderItemChanges::PutBack extendedAttributePutBack(const FolderItem& item, const char* name)
 {
-    return [&item, name, before = extendedAttribute(item.NativePath(), name)] {
-        if (extendedAttribute(item.NativePath(), name) != before)
+    return [&item, name, before = storedExtendedAttribute(item.NativePath(), name)] {
+        if (storedExtendedAttribute(item.NativePath(), name) != before)
             writeExtendedAttribute(item.NativePath(), name, before);
     };
 }
@@ -26,7 +27,7 @@ std::function<void()> extendedAttributePutBack(const FolderItem& item, const cha
 void FolderItemChanges::setLocked(FolderItem& item, bool locked)
 {
     write(
-        "lock", [&item, before = item.Locked()] { item.setLocked(before); },
+        "lock", [&item] { return [&item, before = item.Locked()] { item.setLocked(before); }; },
         [&] { item.setLocked(locked); });
 }
 
@@ -34,32 +35,40 @@ void FolderItemChanges::setName(FolderItem& item, const std::string& name)
 {
     write(
         "name",
-        [&item, before = item.Name()] {
-            if (item.Name() != before)
-                item.setName(before);
+        [&item] {
+            return [&item, before = item.Name()] {
+                if (item.Name() != before)
+                    item.setName(before);
+            };
         },
         [&] { item.setName(name); });
 }
 
 void FolderItemChanges::setCreationDate(FolderItem& item, const Date& date)
 {
-    write("creation date", extendedAttributePutBack(item, creationTimeAttribute),
+    write(
+        "creation date", [&item] { return extendedAttributePutBack(item, creationTimeAttribute); },
         [&] { item.setCreationDate(date); });
 }
 
 void FolderItemChanges::setModificationDate(FolderItem& item, const Date& date)
 {
-    // To the nanosecond: the fields show whole seconds only.
-    const statx_timestamp before = statOf(item.NativePath(), STATX_MTIME).stx_mtime;
     write(
-        "modification date", [&item, before] { setModificationTime(item.NativePath(), before); },
+        "modification date",
+        [&item] {
+            // To the nanosecond: the fields show whole seconds only.
+            return [&item, before = statOf(item.NativePath(), STATX_MTIME).stx_mtime] {
+                setModificationTime(item.NativePath(), before);
+            };
+        },
         [&] { item.setModificationDate(date); });
 }
 
 void FolderItemChanges::setVisible(FolderItem& item, bool visible)
 {
     write(
-        "visibility", [&item, before = item.Visible()] { item.setVisible(before); },
+        "visibility",
+        [&item] { return [&item, before = item.Visible()] { item.setVisible(before); }; },
         [&] { item.setVisible(visible); });
 }
 
@@ -67,22 +76,29 @@ void FolderItemChanges::setPermissions(FolderItem& item, const Permissions& perm
 {
     write(
         "permissions",
-        [&item, before = item.PermissionsMode()] { item.setPermissions(Permissions(before)); },
+        [&item] {
+            return [&item, before = item.PermissionsMode()] {
+                item.setPermissions(Permissions(before));
+            };
+        },
         [&] { item.setPermissions(permissions); });
 }
 
 void FolderItemChanges::setExtensionVisible(FolderItem& item, bool visible)
 {
-    write("extension visibility", extendedAttributePutBack(item, extensionHiddenAttribute),
+    write(
+        "extension visibility",
+        [&item] { return extendedAttributePutBack(item, extensionHiddenAttribute); },
         [&] { item.setExtensionVisible(visible); });
 }
 
-void FolderItemChanges::write(
-    const char* attribute, std::function<void()> putBack, const std::function<void()>& change)
+void FolderItemChanges::write(const char* attribute, const std::function<PutBack()>& note,
+    const std::function<void()>& change)
 {
-    // Noted first: a write that fails half-way is put back too.
-    putBacks_.emplace_back(attribute, std::move(putBack));
     try {
+        // Noted before the change: a write that fails half-way is put back too. A note that
+        // cannot be taken puts back what was written before it.
+        putBacks_.emplace_back(attribute, note());
         change();
     } catch (const RuntimeException& error) {
         const std::string failures = putEverythingBack();

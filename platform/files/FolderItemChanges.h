@@ -15,6 +15,9 @@ namespace platform {
 // any that could not be put back). The items must outlive the object.
 class FolderItemChanges {
 public:
+    // Sets an attribute back to what was noted.
+    using PutBack = std::function<void()>;
+
     FolderItemChanges() = default;
     FolderItemChanges(const FolderItemChanges&) = delete;
     FolderItemChanges& operator=(const FolderItemChanges&) = delete;
@@ -28,12 +31,13 @@ public:
     void setExtensionVisible(FolderItem& item, bool visible);
 
 private:
-    void write(
-        const char* attribute, std::function<void()> putBack, const std::function<void()>& change);
+    // Notes how to put the attribute back, then changes it.
+    void write(const char* attribute, const std::function<PutBack()>& note,
+        const std::function<void()>& change);
     // Runs the put-backs in reverse order; the failures, as the end of a message.
     std::string putEverythingBack();
 
-    std::vector<std::pair<const char*, std::function<void()>>> putBacks_;
+    std::vector<std::pair<const char*, PutBack>> putBacks_;
 };
 
 } // namespace platform

@@ -1,4 +1,5 @@
 #include "FileTestHelpers.h"
+#include "OrdinaryAccount.h"
 #include "TempFolder.h"
 
 #include "platform/errors/RuntimeException.h"
@@ -9,6 +10,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 #include <optional>
 #include <string>
@@ -97,4 +99,54 @@ TEST(FolderItemChangesTest, WhatCannotBePutBackIsNamedToo)
         << message;
     EXPECT_EQ(files_test::contentsOf(temp / "item"), "theirs");
     EXPECT_EQ(entriesOf(temp.path()), (Names { ".hidden", "item", "renamed" }));
+}
+
+TEST(FolderItemChangesTest, AnItemOfOnesOwnThatOneMayNotReadIsPutBackExactly)
+{
+    TempFolder temp;
+    const std::string path = temp.file("item", "x");
+    ASSERT_EQ(setxattr(path.c_str(), "user.creation_time", "100", 3, 0), 0);
+    ASSERT_EQ(chmod(path.c_str(), 0), 0);
+    temp.folder(".hidden");
+    FolderItem item(path);
+    std::string message;
+    {
+        const OrdinaryAccount account;
+        FolderItemChanges changes;
+        message = failureOf([&] {
+            changes.setCreationDate(item, { 2'000'000'000, 0 });
+            changes.setExtensionVisible(item, false);
+            changes.setVisible(item, false);
+        });
+    }
+
+    EXPECT_EQ(message.rfind("Nothing was changed: the visibility could not be written (", 0), 0u)
+        << message;
+    struct stat status { };
+    ASSERT_EQ(stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0u);
+    // Readable again, for an ordinary account to look.
+    ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+    EXPECT_EQ(attributeOf(path, "user.creation_time"), "100");
+    EXPECT_FALSE(attributeOf(path, "user.extension_hidden"));
+}
+
+TEST(FolderItemChangesTest, ANoteThatCannotBeTakenPutsBackWhatWasWrittenBefore)
+{
+    TempFolder temp;
+    FolderItem first(temp.file("first"));
+    FolderItem second(temp.file("second"));
+    FolderItemChanges changes;
+
+    const std::string message = failureOf([&] {
+        changes.setName(first, "renamed");
+        // Another program removes the second item before its date is noted.
+        unlink(second.NativePath().c_str());
+        changes.setModificationDate(second, { 2'000'000'000, 0 });
+    });
+
+    EXPECT_EQ(
+        message.rfind("Nothing was changed: the modification date could not be written (", 0), 0u)
+        << message;
+    EXPECT_EQ(entriesOf(temp.path()), Names { "first" });
 }
