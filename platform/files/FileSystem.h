@@ -56,6 +56,9 @@ IOException refusal(
 // `name` inside `folder`, with a single separator also under the root.
 std::string joinPath(const std::string& folder, const std::string& name);
 
+// The folder that holds `path`: "/" for an entry of the root, "." for a path without a folder.
+std::string folderOf(const std::string& path);
+
 // Can `name` name an entry of a folder? Not empty, ".", "..", nor holding "/" or NUL.
 bool isEntryName(const std::string& name);
 

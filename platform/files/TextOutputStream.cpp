@@ -19,18 +19,11 @@ namespace {
 // Lines are written out in pieces of about this size.
 constexpr std::size_t bufferLimit = 1 << 16;
 
-// The folder that holds `target`.
-std::string folderOf(const std::string& target)
-{
-    const std::size_t slash = target.rfind('/');
-    return slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
-}
-
 // Makes the rename itself durable, so that after a crash the folder holds the new file. A folder
 // that cannot be synced is no reason to call the write failed.
 void syncFolderOf(const std::string& target)
 {
-    const int fd = ::open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(files::folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
     const files::UniqueFd owned(fd);
@@ -76,7 +69,7 @@ std::unique_ptr<TextOutputStream> TextOutputStream::Create(const FolderItem& fil
             return std::unique_ptr<TextOutputStream>(
                 new TextOutputStream(target, std::move(temporary), fd.release()));
         if (errno != EEXIST)
-            files::raiseInFolder(errno, target, "written", folderOf(target));
+            files::raiseInFolder(errno, target, "written", files::folderOf(target));
     }
 }
 

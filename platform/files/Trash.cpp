@@ -32,12 +32,6 @@ std::optional<dev_t> deviceOf(const std::string& path)
     return status.st_dev;
 }
 
-std::string parentOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // The device of the path, or of its nearest existing folder when it does not exist yet.
 dev_t deviceWhereMade(std::string path)
 {
@@ -46,7 +40,7 @@ dev_t deviceWhereMade(std::string path)
             return *device;
         if (path == "/")
             raise(errno, path);
-        path = parentOf(path);
+        path = folderOf(path);
     }
 }
 
@@ -70,8 +64,8 @@ bool usableTrash(const std::string& trash, dev_t device)
 // The highest folder above `folder` that is still on the device: the top of the item's disk.
 std::string topFolderOf(std::string folder, dev_t device)
 {
-    while (folder != "/" && deviceOf(parentOf(folder)) == device)
-        folder = parentOf(folder);
+    while (folder != "/" && deviceOf(folderOf(folder)) == device)
+        folder = folderOf(folder);
     return folder;
 }
 
@@ -188,9 +182,9 @@ void moveToTrash(const std::string& path)
         raise(errno, path);
     // The folder without links, so the path the info file keeps leads back to the item.
     const std::unique_ptr<char, decltype(&std::free)> folder(
-        realpath(parentOf(path).c_str(), nullptr), &std::free);
+        realpath(folderOf(path).c_str(), nullptr), &std::free);
     if (!folder)
-        raise(errno, parentOf(path));
+        raise(errno, folderOf(path));
     const std::string name = path.substr(path.rfind('/') + 1);
     const std::string original = joinPath(folder.get(), name);
     const Trash trash = trashFor(path, folder.get(), *device);
