@@ -453,6 +453,26 @@ TEST_F(MainWindowApplyTest, LockWithoutThePrivilegeIsRefusedBeforeAnythingIsWrit
     EXPECT_FALSE(exists(temp / ".hidden"));
 }
 
+TEST_F(MainWindowApplyTest, ALockedItemThatMayNotBeUnlockedIsRefusedBeforeAnythingIsWritten)
+{
+    SKIP_UNLESS_ITEMS_CAN_BE_LOCKED(temp.path());
+    const std::string item = temp.file("item.txt", "x", localTime(2020, 6, 1, 12, 0, 0));
+    setImmutable(item, true);
+    show("item.txt");
+    // The box stays ticked, but the rename needs the lock off for a moment.
+    window().NameTextField().setText("renamed.txt");
+    const OnDisk before = onDisk(temp.path(), item);
+    const OrdinaryAccount account;
+
+    apply();
+
+    EXPECT_EQ(reportedMessage(),
+        "Message: \"" + item
+            + "\" cannot be unlocked: locking and unlocking need the privilege "
+              "CAP_LINUX_IMMUTABLE, which this account does not have (Operation not permitted).");
+    EXPECT_EQ(onDisk(temp.path(), item), before);
+}
+
 TEST_F(MainWindowApplyTest, LockedItemIsUnlockedForTheWritesAndLockedAgain)
 {
     SKIP_UNLESS_ITEMS_CAN_BE_LOCKED(temp.path());
