@@ -310,26 +310,32 @@ void Window::Show()
 void Window::ShowModal()
 {
     requireMainThread();
-    widget_->setWindowModality(Qt::ApplicationModal);
-    runModal();
+    runModal([this] { widget_->setWindowModality(Qt::ApplicationModal); });
 }
 
 void Window::ShowModalWithin(Window& parent)
 {
     requireMainThread();
-    // A window-modal dialog blocks its parent window only.
-    widget_->setParent(parent.widget(), widget_->windowFlags());
-    widget_->setWindowModality(Qt::WindowModal);
-    // Where the sheet shows unless its Open event places it: centred on the parent.
-    if (!opened_)
-        changeGeometry(parent.Left() + (parent.Width() - Width()) / 2,
-            parent.Top() + (parent.Height() - Height()) / 2, Width(), Height());
-    runModal();
+    runModal([this, &parent] {
+        // A window-modal dialog blocks its parent window only.
+        widget_->setParent(parent.widget(), widget_->windowFlags());
+        widget_->setWindowModality(Qt::WindowModal);
+        // Where the sheet shows unless its Open event places it: centred on the parent.
+        if (!opened_)
+            changeGeometry(parent.Left() + (parent.Width() - Width()) / 2,
+                parent.Top() + (parent.Height() - Height()) / 2, Width(), Height());
+    });
 }
 
-void Window::runModal()
+void Window::runModal(const std::function<void()>& prepare)
 {
+    // A second loop would end first and leave the first one running after the window closed.
+    if (modalLoop_) {
+        activate();
+        return;
+    }
     const auto self = shared_from_this();
+    prepare();
     Show();
     if (!open_)
         return;

@@ -67,7 +67,8 @@ public:
     // Shows the window; the first showing raises Event_Open just before it appears.
     void Show();
     // Shows the window modally for the whole application / as a sheet on the parent, centred on it
-    // unless its Open event places it; returns when the window has closed.
+    // unless its Open event places it; returns when the window has closed. Asked again while it
+    // is shown so, the window comes to the front and the call returns at once.
     void ShowModal();
     void ShowModalWithin(Window& parent);
     // Closes the window without asking (Event_Close is raised); it stops being the open window of
@@ -144,7 +145,8 @@ private:
     void build(std::type_index type);
     void applyTabOrder();
     void relayoutControls();
-    void runModal();
+    // Runs `prepare` and a modal loop for the window, unless one runs already.
+    void runModal(const std::function<void()>& prepare);
     // Presses the window's enabled default (or cancel) button; false when there is none.
     bool pressDefaultButton(bool cancel);
     void applyFlags();
