@@ -62,6 +62,7 @@ void addItem(QMenu& menu, const MenuItem& item, const std::weak_ptr<Window>& win
         return;
     action->setShortcut(keysOf(item));
     action->setShortcutContext(Qt::ApplicationShortcut);
+    // Read when the menu opens.
     action->setData(item.AutoEnabled());
     QObject::connect(action, &QAction::triggered, action, [window, name = item.Name()] {
         if (const auto owner = window.lock())

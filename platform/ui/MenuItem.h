@@ -11,7 +11,7 @@ namespace platform {
 // Every operation raises ThreadAccessingUIException off the main thread.
 class MenuItem {
 public:
-    // What the application menu of the original platform gives a place of its own.
+    // The items that desktops with an application menu keep there.
     enum class Role { Plain, About, Preferences, Quit };
 
     MenuItem();
