@@ -3,8 +3,6 @@
 #include "editor/MainWindow.h"
 #include "preferences/CheckForUpdateModule.h"
 #include "preferences/PreferencesModule.h"
-#include "preferences/PreferencesWindow.h"
-#include "shell/AboutWindow.h"
 
 #include "platform/text/Text.h"
 #include "platform/ui/Dialogs.h"
@@ -114,20 +112,6 @@ void App::Event_Close()
 {
     MainWindow::instance()->Close();
     PreferencesModule::savePreferences();
-}
-
-bool App::_ApplePreferences_Action()
-{
-    const auto sheet = PreferencesWindow::instance();
-    const auto main = MainWindow::instance();
-    sheet->ShowModalWithin(*main);
-    return true;
-}
-
-bool App::_AppleAbout_Action()
-{
-    AboutWindow::instance()->Show();
-    return true;
 }
 
 void App::displayMessage(const std::string& text)

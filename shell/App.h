@@ -18,11 +18,18 @@ public:
     bool Event_UnhandledException(const platform::RuntimeException* error) override;
     void Event_Close() override;
 
-    // The Preferences command: shows the preferences sheet on the main window and returns once
-    // the sheet has closed.
-    bool _ApplePreferences_Action();
-    // The About command: shows the open About window, or a new one.
+    // The menu commands bound by item name at start-up; each returns true once it has run.
+    // The four Help pages open in the user's browser.
+    bool _HelpDocumentation_Action();
+    // Shows the open About window, or a new one.
     bool _AppleAbout_Action();
+    bool _HelpTranslate_Action();
+    bool _AppleQuit_Action();
+    bool _HelpContact_Action();
+    bool _HelpWebsite_Action();
+    // Shows the preferences sheet on the main window and returns once the sheet has closed; while
+    // it is open, brings it to the front.
+    bool _ApplePreferences_Action();
 
     // Brings the application to the front, beeps and shows the text in a modal message box.
     void displayMessage(const std::string& text);

@@ -1,7 +1,9 @@
 #include "shell/Startup.h"
 
 #include "shell/App.h"
+#include "shell/ApplicationMenuHandlers.h"
 #include "shell/FileTypes.h"
+#include "shell/Menu.h"
 
 #include "platform/runtime/Runtime.h"
 
@@ -31,6 +33,7 @@ void _EarlyStartup()
 {
     _InitFileTypes();
     _NewAppInstance();
+    _ApplicationAddMenuHandlers();
 }
 
 void _InitFileTypes()
@@ -42,6 +45,7 @@ void _NewAppInstance()
 {
     auto app = std::make_unique<App>();
     app->setVersionData(9, 1, 0, 0, 0, "", "", "");
+    app->setMenuBar(Menu::instance());
     app->registerAsCurrent();
     application = std::move(app);
 }

@@ -1,6 +1,8 @@
 #include "platform/runtime/Application.h"
 
 #include "platform/thread/Thread.h"
+#include "platform/ui/MainThread.h"
+#include "platform/ui/MenuItem.h"
 #include "platform/ui/Window.h"
 
 #include <QGuiApplication>
@@ -146,6 +148,23 @@ void Application::setVersionData(std::int64_t major, std::int64_t minor, std::in
         (void)packageInfo;
     majorVersion_ = major;
     minorVersion_ = minor;
+}
+
+void Application::setMenuBar(std::shared_ptr<platform::MenuBar> menuBar)
+{
+    requireMainThread();
+    menuBar_ = std::move(menuBar);
+}
+
+void Application::_AddMenuHandler(const std::string& itemName, std::function<bool()> handler)
+{
+    requireMainThread();
+    menuHandlers_.bind(itemName, std::move(handler));
+}
+
+const std::function<bool()>* Application::menuHandler(const std::string& itemName) const
+{
+    return menuHandlers_.find(itemName);
 }
 
 std::optional<FolderItem> Application::ExecutableFile()

@@ -2,6 +2,7 @@
 
 #include "platform/errors/RuntimeException.h"
 #include "platform/files/FolderItem.h"
+#include "platform/runtime/MenuHandlers.h"
 #include "platform/runtime/Seam.h"
 
 #include <cstdint>
@@ -14,6 +15,8 @@
 class QObject;
 
 namespace platform {
+
+class MenuBar;
 
 // An event sent to the application by the system; on Linux SIGTERM, SIGINT and the desktop
 // session's quit request arrive as class "aevt", id "quit".
@@ -61,6 +64,15 @@ public:
     std::int64_t MajorVersion() const { return majorVersion_; }
     std::int64_t MinorVersion() const { return minorVersion_; }
 
+    // The menu bar that document windows built from now on show.
+    const std::shared_ptr<platform::MenuBar>& MenuBar() const { return menuBar_; }
+    void setMenuBar(std::shared_ptr<platform::MenuBar> menuBar);
+
+    // Application-level menu handlers, bound by item name: a window's own handler for the name
+    // is asked first. A handler returns true when it has handled the command.
+    void _AddMenuHandler(const std::string& itemName, std::function<bool()> handler);
+    const std::function<bool()>* menuHandler(const std::string& itemName) const;
+
     // The running executable; nil when it cannot be found. Tests may stand another in.
     static std::optional<FolderItem> ExecutableFile();
     static Seam<std::optional<FolderItem>()>& executableFileSeam();
@@ -84,6 +96,8 @@ private:
 
     std::int64_t majorVersion_ = 0;
     std::int64_t minorVersion_ = 0;
+    std::shared_ptr<platform::MenuBar> menuBar_;
+    MenuHandlers menuHandlers_;
     bool quitPending_ = false;
     // The receiver of the calls posted to the event loop; they are dropped with the object.
     std::unique_ptr<QObject> context_;

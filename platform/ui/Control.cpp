@@ -77,13 +77,15 @@ void Control::relayout(int grownWidth, int grownHeight)
     place();
 }
 
-// The widget sits in its parent's widget: inside a group box, window coordinates less the box's
-// position; a pane's controls are measured from the pane's corner already.
+// The widget sits in its parent's widget: in the window's, below its menu bar; inside a group box,
+// window coordinates less the box's position; a pane's controls are measured from the pane's
+// corner already.
 void Control::place()
 {
     const bool measuredFromParent = parent_ && !parent_->ownControls();
     const int left = current_.left - (measuredFromParent ? parent_->current_.left : 0);
-    const int top = current_.top - (measuredFromParent ? parent_->current_.top : 0);
+    const int top = current_.top - (measuredFromParent ? parent_->current_.top : 0)
+        + (parent_ ? 0 : window_.contentTop());
     widget_->setGeometry(left, top, current_.width, current_.height);
     placed();
 }

@@ -4,11 +4,13 @@
 #include "platform/ui/AccessibleNames.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/MainThread.h"
+#include "platform/ui/MenuBarWidget.h"
 #include "platform/ui/QtText.h"
 #include "platform/ui/WindowWidget.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QMenuBar>
 #include <QScopedValueRollback>
 #include <QTimer>
 
@@ -43,6 +45,12 @@ private:
 bool applicationAlive()
 {
     return QCoreApplication::instance() && !QCoreApplication::closingDown();
+}
+
+// A height with the menu bar's added, within what a widget can be.
+int withBar(int height, int barHeight)
+{
+    return height >= QWIDGETSIZE_MAX - barHeight ? QWIDGETSIZE_MAX : height + barHeight;
 }
 
 } // namespace
@@ -96,6 +104,7 @@ void Window::build(std::type_index type)
     registry().push_back(shared_from_this());
     try {
         Layout();
+        attachMenuBar();
         CreateControls();
         controls_.raiseOpen();
         nameControlsForScreenReaders(controls_.all());
@@ -106,6 +115,22 @@ void Window::build(std::type_index type)
         std::erase(registry(), shared_from_this());
         throw;
     }
+}
+
+void Window::attachMenuBar()
+{
+    const Application* application = Application::current();
+    if (type_ != Document || !application || !application->MenuBar())
+        return;
+    const QSize minimum = widget_->minimumSize();
+    const QSize maximum = widget_->maximumSize();
+    const QSize size = widget_->size();
+    menuBar_ = makeMenuBarWidget(*application->MenuBar(), shared_from_this(), widget_.get());
+    menuBarHeight_ = menuBar_->sizeHint().height();
+    widget_->setMaximumSize(maximum.width(), withBar(maximum.height(), menuBarHeight_));
+    widget_->setMinimumSize(minimum.width(), withBar(minimum.height(), menuBarHeight_));
+    widget_->resize(size.width(), withBar(size.height(), menuBarHeight_));
+    relayoutControls();
 }
 
 void Window::applyTabOrder()
@@ -178,14 +203,14 @@ void Window::setTitle(const std::string& title)
 void Window::setMinimumSize(int width, int height)
 {
     requireMainThread();
-    widget_->setMinimumSize(width, height);
+    widget_->setMinimumSize(width, withBar(height, menuBarHeight_));
     relayoutControls();
 }
 
 void Window::setMaximumSize(int width, int height)
 {
     requireMainThread();
-    widget_->setMaximumSize(width, height);
+    widget_->setMaximumSize(width, withBar(height, menuBarHeight_));
     relayoutControls();
 }
 
@@ -200,7 +225,7 @@ void Window::setSize(int width, int height)
     requireMainThread();
     designWidth_ = width;
     designHeight_ = height;
-    widget_->resize(width, height);
+    widget_->resize(width, withBar(height, menuBarHeight_));
     relayoutControls();
 }
 
@@ -228,7 +253,8 @@ Geometry Window::currentGeometry() const
 {
     requireMainThread();
     const QRect area = widget_->geometry();
-    return { area.left(), area.top(), area.width(), area.height() };
+    return { area.left(), area.top() + menuBarHeight_, area.width(),
+        area.height() - menuBarHeight_ };
 }
 
 void Window::setLeft(int left)
@@ -260,15 +286,17 @@ void Window::setHeight(int height)
 // at once.
 void Window::changeGeometry(int left, int top, int width, int height)
 {
-    widget_->setGeometry(left, top, width, height);
+    widget_->setGeometry(left, top - menuBarHeight_, width, withBar(height, menuBarHeight_));
     relayoutControls();
 }
 
 void Window::relayoutControls()
 {
     const int grownWidth = widget_->width() - designWidth_;
-    const int grownHeight = widget_->height() - designHeight_;
+    const int grownHeight = widget_->height() - menuBarHeight_ - designHeight_;
     controls_.relayout(grownWidth, grownHeight);
+    if (menuBar_)
+        menuBar_->setGeometry(0, 0, widget_->width(), menuBarHeight_);
 }
 
 void Window::geometryChanged()
@@ -310,26 +338,32 @@ void Window::Show()
 void Window::ShowModal()
 {
     requireMainThread();
-    widget_->setWindowModality(Qt::ApplicationModal);
-    runModal();
+    runModal([this] { widget_->setWindowModality(Qt::ApplicationModal); });
 }
 
 void Window::ShowModalWithin(Window& parent)
 {
     requireMainThread();
-    // A window-modal dialog blocks its parent window only.
-    widget_->setParent(parent.widget(), widget_->windowFlags());
-    widget_->setWindowModality(Qt::WindowModal);
-    // Where the sheet shows unless its Open event places it: centred on the parent.
-    if (!opened_)
-        changeGeometry(parent.Left() + (parent.Width() - Width()) / 2,
-            parent.Top() + (parent.Height() - Height()) / 2, Width(), Height());
-    runModal();
+    runModal([this, &parent] {
+        // A window-modal dialog blocks its parent window only.
+        widget_->setParent(parent.widget(), widget_->windowFlags());
+        widget_->setWindowModality(Qt::WindowModal);
+        // Where the sheet shows unless its Open event places it: centred on the parent.
+        if (!opened_)
+            changeGeometry(parent.Left() + (parent.Width() - Width()) / 2,
+                parent.Top() + (parent.Height() - Height()) / 2, Width(), Height());
+    });
 }
 
-void Window::runModal()
+void Window::runModal(const std::function<void()>& prepare)
 {
+    // A second loop would end first and leave the first one running after the window closed.
+    if (modalLoop_) {
+        activate();
+        return;
+    }
     const auto self = shared_from_this();
+    prepare();
     Show();
     if (!open_)
         return;
@@ -426,13 +460,12 @@ bool Window::pressDefaultButton(bool cancel)
 
 void Window::bindMenuHandler(const std::string& itemName, std::function<bool()> handler)
 {
-    menuHandlers_[itemName] = std::move(handler);
+    menuHandlers_.bind(itemName, std::move(handler));
 }
 
 const std::function<bool()>* Window::menuHandler(const std::string& itemName) const
 {
-    const auto found = menuHandlers_.find(itemName);
-    return found == menuHandlers_.end() ? nullptr : &found->second;
+    return menuHandlers_.find(itemName);
 }
 
 QWidget* Window::widget() const

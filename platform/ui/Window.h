@@ -1,17 +1,18 @@
 #pragma once
 
+#include "platform/runtime/MenuHandlers.h"
 #include "platform/runtime/Seam.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/ControlList.h"
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <typeindex>
 #include <vector>
 
 class QEventLoop;
+class QMenuBar;
 class QWidget;
 
 namespace platform {
@@ -21,6 +22,8 @@ class WindowWidget;
 
 // A window of the program: built hidden with its settings and controls, shown by whoever asked
 // for it. One open window per class: instance<W>() returns the open one or builds a new one.
+// A document window shows the application's menu bar above its content area: the window is
+// that much taller, and the content area keeps its size, its place and its controls' coordinates.
 // Every operation raises ThreadAccessingUIException off the main thread.
 class Window : public std::enable_shared_from_this<Window> {
 public:
@@ -30,8 +33,9 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // The open window of class W, or a new one, built (Layout, CreateControls, the controls' Open
-    // events, the fields and lists named for screen readers, AddMenuHandlers) and hidden.
+    // The open window of class W, or a new one, built (Layout, the menu bar, CreateControls, the
+    // controls' Open events, the fields and lists named for screen readers, AddMenuHandlers) and
+    // hidden.
     template <class W>
     static std::shared_ptr<W> instance()
     {
@@ -67,7 +71,8 @@ public:
     // Shows the window; the first showing raises Event_Open just before it appears.
     void Show();
     // Shows the window modally for the whole application / as a sheet on the parent, centred on it
-    // unless its Open event places it; returns when the window has closed.
+    // unless its Open event places it; returns when the window has closed. Asked again while it
+    // is shown so, the window comes to the front and the call returns at once.
     void ShowModal();
     void ShowModalWithin(Window& parent);
     // Closes the window without asking (Event_Close is raised); it stops being the open window of
@@ -81,7 +86,7 @@ public:
     // From 0.0, transparent, to 1.0, opaque; a value outside that range is ignored. Only a
     // compositing window manager shows it.
     void setOpacity(double opacity);
-    // The picture drawn behind the controls from the window's top left corner; nil for none.
+    // The picture drawn behind the controls from the content area's top left corner; nil for none.
     const std::shared_ptr<Picture>& Backdrop() const { return backdrop_; }
     void setBackdrop(std::shared_ptr<Picture> picture);
 
@@ -117,6 +122,10 @@ public:
     }
 
     QWidget* widget() const;
+    // The menu bar shown above the content area; nil for none.
+    QMenuBar* menuBar() const { return menuBar_; }
+    // Where the content area begins in widget(): below the menu bar.
+    int contentTop() const { return menuBarHeight_; }
 
     // Called once a modal window or sheet is on screen and taking input: tests replace it to
     // answer the window.
@@ -143,8 +152,10 @@ private:
     static std::shared_ptr<Window> openWindowOf(std::type_index type);
     void build(std::type_index type);
     void applyTabOrder();
+    void attachMenuBar();
     void relayoutControls();
-    void runModal();
+    // Runs `prepare` and a modal loop for the window, unless one runs already.
+    void runModal(const std::function<void()>& prepare);
     // Presses the window's enabled default (or cancel) button; false when there is none.
     bool pressDefaultButton(bool cancel);
     void applyFlags();
@@ -166,10 +177,12 @@ private:
     bool resizeable_ = true;
     Geometry seen_;
     QEventLoop* modalLoop_ = nullptr;
+    QMenuBar* menuBar_ = nullptr;
+    int menuBarHeight_ = 0;
     std::shared_ptr<Picture> backdrop_;
     std::unique_ptr<WindowWidget> widget_;
     ControlList controls_;
-    std::map<std::string, std::function<bool()>> menuHandlers_;
+    MenuHandlers menuHandlers_;
 };
 
 } // namespace platform

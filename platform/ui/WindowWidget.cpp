@@ -44,7 +44,7 @@ void WindowWidget::mousePressEvent(QMouseEvent* event)
         QWidget::mousePressEvent(event);
         return;
     }
-    const QPoint at = event->position().toPoint();
+    const QPoint at = event->position().toPoint() - QPoint(0, window_->contentTop());
     bool handled = false;
     dispatch([&] { handled = window_->Event_MouseDown(at.x(), at.y()); });
     event->setAccepted(handled);
@@ -73,7 +73,7 @@ void WindowWidget::paintEvent(QPaintEvent* event)
     QWidget::paintEvent(event);
     QPainter painter(this);
     if (window_ && window_->backdrop_)
-        painter.drawImage(0, 0, window_->backdrop_->image());
+        painter.drawImage(0, window_->contentTop(), window_->backdrop_->image());
     if (windowType() != Qt::Sheet)
         return;
     painter.setPen(palette().color(QPalette::Dark));

@@ -1,15 +1,12 @@
 #include "AppHarness.h"
 #include "FileTestHelpers.h"
 #include "HttpTestServer.h"
+#include "RunMain.h"
 #include "ScopedEnvironment.h"
 #include "TempFolder.h"
-#include "shell/App.h"
-#include "shell/Startup.h"
 
 #include "platform/thread/Thread.h"
 
-#include <QDeadlineTimer>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -61,19 +58,8 @@ protected:
 TEST_F(QuitWhileCheckingTest, TheEventLoopEndsWithTheWorkerStopped)
 {
     AppHarness harness;
-    QTimer poll;
-    const QDeadlineTimer deadline(20000);
-    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
-        if (!server.requests().empty() || deadline.hasExpired()) {
-            poll.stop();
-            App::instance().quitApplication();
-        }
-    });
-    poll.start(10);
-
-    std::string program = "attribute-editor";
-    char* argv[] = { program.data(), nullptr };
-    EXPECT_EQ(_Main(1, argv), 0);
+    const auto requested = [&] { return !server.requests().empty(); };
+    EXPECT_EQ(runMain({}, requested, quitTheApplication, std::chrono::seconds(20)), 0);
     EXPECT_EQ(server.requests().size(), 1u);
     EXPECT_TRUE(platform::Thread::runningThreads().empty());
     expectPreferencesSaved();

@@ -1,20 +1,32 @@
 #include "shell/Startup.h"
 #include "AppHarness.h"
 #include "FileTestHelpers.h"
+#include "RunMain.h"
 #include "TempFolder.h"
 #include "editor/MainWindow.h"
 #include "shell/App.h"
 #include "shell/FileTypes.h"
+#include "shell/Menu.h"
 
-#include <QDeadlineTimer>
-#include <QTimer>
+#include <QAction>
+#include <QMenuBar>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
-#include <vector>
 
 namespace {
+
+using namespace std::chrono_literals;
+
+// The preferences file was written at quit.
+void expectPreferencesSaved()
+{
+    const std::string saved
+        = files_test::contentsOf(std::string(std::getenv("XDG_CONFIG_HOME")) + "/Attribute Editor");
+    EXPECT_EQ(saved.substr(0, saved.find('\n')), "APPLICATIONNAME = Attribute Editor");
+}
 
 TEST(StartupTest, EarlyStartupBuildsTheFileTypesAndRegistersTheApp)
 {
@@ -26,6 +38,8 @@ TEST(StartupTest, EarlyStartupBuildsTheFileTypesAndRegistersTheApp)
     EXPECT_EQ(app.MajorVersion(), 9);
     EXPECT_EQ(app.MinorVersion(), 1);
     EXPECT_FALSE(app.isQuitting());
+    EXPECT_EQ(app.MenuBar(), Menu::instance());
+    EXPECT_NE(app.menuHandler("AppleQuit"), nullptr);
 }
 
 TEST(StartupTest, MainOpensTheArgumentsAndRunsUntilTheQuit)
@@ -37,31 +51,41 @@ TEST(StartupTest, MainOpensTheArgumentsAndRunsUntilTheQuit)
     opened.file("item");
 
     bool listed = false;
-    QTimer poll;
-    const QDeadlineTimer deadline(10000);
-    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+    const auto listedAndShown = [&] {
         const auto window = MainWindow::instance();
         listed = window->Visible() && window->folder()
             && window->folder()->NativePath() == opened.path()
             && window->MainListBox().RowCount() == 1;
-        if (listed || deadline.hasExpired()) {
-            poll.stop();
-            App::instance().quitApplication();
-        }
-    });
-    poll.start(10);
-
-    std::string program = "attribute-editor";
-    std::string argument = opened.path();
-    char* argv[] = { program.data(), argument.data(), nullptr };
-    EXPECT_EQ(_Main(2, argv), 0);
+        return listed;
+    };
+    EXPECT_EQ(runMain({ opened.path() }, listedAndShown, quitTheApplication, 10s), 0);
 
     EXPECT_TRUE(listed);
     EXPECT_NE(&App::instance(), &harness.app);
     EXPECT_TRUE(harness.messages.empty());
-    const std::string saved
-        = files_test::contentsOf(std::string(std::getenv("XDG_CONFIG_HOME")) + "/Attribute Editor");
-    EXPECT_EQ(saved.substr(0, saved.find('\n')), "APPLICATIONNAME = Attribute Editor");
+    expectPreferencesSaved();
+}
+
+TEST(StartupTest, QuitFromTheMainWindowsMenuEndsWithZeroAndSavesThePreferences)
+{
+    AppHarness harness;
+    QAction* quit = nullptr;
+    const auto quitShown = [&] {
+        const auto window = MainWindow::instance();
+        quit = window->menuBar() ? window->menuBar()->findChild<QAction*>("AppleQuit") : nullptr;
+        return window->Visible() && quit;
+    };
+    bool chosen = false;
+    const auto chooseQuit = [&] {
+        chosen = true;
+        quit->trigger();
+        EXPECT_TRUE(App::instance().isQuitting());
+    };
+    EXPECT_EQ(runMain({}, quitShown, chooseQuit, 10s), 0);
+
+    EXPECT_TRUE(chosen);
+    EXPECT_TRUE(harness.messages.empty());
+    expectPreferencesSaved();
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the built application on a real X server (Xvfb) with a private session bus and the
 # accessibility bus, and uses it through that bus as a screen reader user would
-# (real_window_test.py); then its preferences file must hold the nine lines.
+# (real_window_test.py), quits it from its File menu; then its preferences file must hold the nine
+# lines, the update option ticked in the preferences sheet among them.
 #   RealWindowTest.sh EXECUTABLE
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -57,9 +58,9 @@ expected=(
     '^MAINWINDOWTOP = -?[0-9]+$'
     '^MAINWINDOWWIDTH = -?[0-9]+$'
     '^MAINWINDOWHEIGHT = -?[0-9]+$'
-    '^PREFERENCESWINDOWLEFT = -1$'
-    '^PREFERENCESWINDOWTOP = -1$'
-    '^CHECKFORUPDATE = False$'
+    '^PREFERENCESWINDOWLEFT = -?[0-9]+$'
+    '^PREFERENCESWINDOWTOP = -?[0-9]+$'
+    '^CHECKFORUPDATE = True$'
 )
 mapfile -t lines <"$preferences"
 if [ "${#lines[@]}" -ne "${#expected[@]}" ]; then
@@ -73,4 +74,4 @@ for i in "${!expected[@]}"; do
         exit 1
     fi
 done
-echo "real window: used through the accessibility bus, quit with status 0, nine preferences lines"
+echo "real window: used through the accessibility bus, quit from its menu with status 0, nine preferences lines"

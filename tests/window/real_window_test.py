@@ -4,23 +4,25 @@ folder it lists, the user's trash).
 
     real_window_test.py EXECUTABLE FOLDER
 
-Makes the items of FOLDER, starts the application on it, runs the scenarios in order, then quits
-the application with SIGTERM and expects status 0. The trash is the one under XDG_DATA_HOME."""
+Makes the items of FOLDER, starts the application on it, runs the scenarios in order, then chooses
+File > Quit and expects status 0. The trash is the one under XDG_DATA_HOME."""
 
 import os
-import signal
 import subprocess
 import sys
 from dataclasses import dataclass
 from datetime import datetime, timezone
 
+import pyatspi
+
 import screen_reader as reader
-from screen_reader import Failure, click, find, find_all, text_of, type_into, wait_for
+from screen_reader import Failure, choose, click, find, find_all, text_of, type_into, wait_for
 
 APPLICATION = "attribute-editor"
 # The application runs in UTC, so the dates it shows are these.
 ITEM_MODIFIED = datetime(2001, 2, 3, 4, 5, 6, tzinfo=timezone.utc)
 NEW_MODIFICATION_DATE = "24/12/2019"
+UPDATE_OPTION = "Automatically check for update at launch."
 FIELD_LABELS = ["Name:", "Creation date:", "Creation time:", "Modification date:",
                 "Modification time:", "Size:"]
 
@@ -107,22 +109,44 @@ def delete_asks_on_a_sheet_then_trashes(session):
         raise Failure('"doomed" is still in the folder')
 
 
+def about_shows_the_name_version_and_address(session):
+    app = session.app
+    choose(app, "Help", "About...")
+    for text in ["Attribute Editor 9.1", 'Developed by "Quorvane Software"',
+                 "www.quorvane.example"]:
+        find(app, "label", text)
+
+
+def preferences_sheet_keeps_a_ticked_box(session):
+    app = session.app
+    choose(app, "Edit", "Preferences...")
+    box = find(app, "check box", UPDATE_OPTION)
+    if reader.has_state(box, pyatspi.STATE_CHECKED):
+        raise Failure(f'"{UPDATE_OPTION}" is ticked already')
+    click(box)
+    wait_for(lambda: reader.has_state(box, pyatspi.STATE_CHECKED), f'"{UPDATE_OPTION}" ticked')
+    click(find(app, "push button", "OK"))
+    wait_for(lambda: not find_all(app, "check box", UPDATE_OPTION), "the sheet to close")
+
+
 SCENARIOS = [
     every_field_list_and_button_has_its_name,
     selecting_a_row_shows_its_attributes,
     apply_renames_and_dates_the_file,
     delete_asks_on_a_sheet_then_trashes,
+    about_shows_the_name_version_and_address,
+    preferences_sheet_keeps_a_ticked_box,
 ]
 
 
-def quit_with_sigterm(process):
-    process.send_signal(signal.SIGTERM)
+def quit_from_the_file_menu(app, process):
+    choose(app, "File", "Quit")
     try:
         status = process.wait(timeout=reader.TIMEOUT)
     except subprocess.TimeoutExpired:
-        raise Failure(f"still running {reader.TIMEOUT:.0f} s after SIGTERM")
+        raise Failure(f"still running {reader.TIMEOUT:.0f} s after File > Quit")
     if status != 0:
-        raise Failure(f"exit status {status} after SIGTERM")
+        raise Failure(f"exit status {status} after File > Quit")
 
 
 def main(executable, folder):
@@ -134,7 +158,7 @@ def main(executable, folder):
         for scenario in SCENARIOS:
             scenario(session)
             print(f"ok: {scenario.__name__}")
-        quit_with_sigterm(process)
+        quit_from_the_file_menu(session.app, process)
     except Failure as failure:
         ended = process.poll()
         print(f"FAIL: {failure}", file=sys.stderr)

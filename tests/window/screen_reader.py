@@ -120,3 +120,11 @@ def type_into(field, text):
     xdotool("key", "ctrl+a")
     xdotool("type", "--delay", "1", "--", text)
     wait_for_text(field, text)
+
+
+def choose(app, menu, item):
+    """Opens the menu by its title on the menu bar and clicks the item in it."""
+    click(find(app, "menu item", menu))
+    entry = find(app, "menu item", item)
+    wait_for(lambda: has_state(entry, pyatspi.STATE_SHOWING), f'"{item}" to show in "{menu}"')
+    click(entry)

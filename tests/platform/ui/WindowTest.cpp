@@ -420,6 +420,35 @@ TEST_F(WindowTest, ASheetIsModalOnItsParentUntilAButtonClosesIt)
     EXPECT_EQ(parent->pressed, (std::vector<std::string> { "Ok" }));
 }
 
+TEST_F(WindowTest, ShownModallyAgainItComesForwardWithoutASecondLoop)
+{
+    const auto parent = Window::instance<LockedWindow>();
+    parent->Show();
+    const auto sheet = Window::instance<AnswerSheet>();
+    int shown = 0;
+    bool returnedAtOnce = false;
+    SeamOverride<void(Window&)> answer(Window::modalShown(), [&](Window& window) {
+        if (++shown > 1) {
+            // A nested loop: end every loop, or the first one would never return.
+            ADD_FAILURE() << "a second modal loop ran";
+            QCoreApplication::exit(1);
+            return;
+        }
+        parent->activate();
+        sheet->ShowModalWithin(*parent);
+        returnedAtOnce = true;
+        EXPECT_TRUE(sheet->Visible());
+        EXPECT_EQ(QApplication::activeModalWidget(), sheet->widget());
+        EXPECT_EQ(sheet->widget()->parentWidget(), parent->widget());
+        QTest::keyClick(window.widget(), Qt::Key_Return);
+    });
+    sheet->ShowModalWithin(*parent);
+    EXPECT_TRUE(returnedAtOnce);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(sheet->answer, "Yes");
+    EXPECT_FALSE(sheet->isOpen());
+}
+
 TEST_F(WindowTest, AModalWindowBlocksTheApplicationUntilItCloses)
 {
     ModalState shown;
