@@ -9,7 +9,6 @@
 #include "platform/runtime/Application.h"
 #include "platform/text/Text.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/OnScreen.h"
 
 #include <initializer_list>
 #include <utility>
@@ -239,9 +238,9 @@ void MainWindow::Event_Open()
         return;
     // A place from another screen arrangement, or from a hand-edited file, must not lose the
     // window; the numbers are made safe before the window sees them.
-    setPlace(*this, platform::keepOnScreen(place));
+    setPlace(*this, keptOnScreen(place));
     // The window's size limits may have changed the size: keep that on a screen too.
-    setPlace(*this, platform::keepOnScreen({ Left(), Top(), Width(), Height() }));
+    setPlace(*this, keptOnScreen({ Left(), Top(), Width(), Height() }));
 }
 
 void MainWindow::Event_Moved()

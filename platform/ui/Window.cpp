@@ -5,6 +5,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/MainThread.h"
 #include "platform/ui/MenuBarWidget.h"
+#include "platform/ui/OnScreen.h"
 #include "platform/ui/QtText.h"
 #include "platform/ui/WindowWidget.h"
 
@@ -15,6 +16,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 namespace platform {
 
@@ -288,6 +291,20 @@ void Window::changeGeometry(int left, int top, int width, int height)
 {
     widget_->setGeometry(left, top - menuBarHeight_, width, withBar(height, menuBarHeight_));
     relayoutControls();
+}
+
+Geometry Window::keptOnScreen(const Geometry& content) const
+{
+    requireMainThread();
+    // Any numbers may come in: the bar is added in 64 bits and the sum kept within int.
+    const auto clamped = [](std::int64_t value) {
+        return static_cast<int>(std::clamp<std::int64_t>(
+            value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    };
+    const int bar = menuBarHeight_;
+    const Geometry whole = keepOnScreen({ content.left, clamped(std::int64_t { content.top } - bar),
+        content.width, clamped(std::int64_t { content.height } + bar) });
+    return { whole.left, whole.top + bar, whole.width, std::max(whole.height - bar, 0) };
 }
 
 void Window::relayoutControls()

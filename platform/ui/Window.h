@@ -36,8 +36,7 @@ public:
     // The open window of class W, or a new one, built (Layout, the menu bar, CreateControls, the
     // controls' Open events, the fields and lists named for screen readers, AddMenuHandlers) and
     // hidden.
-    template <class W>
-    static std::shared_ptr<W> instance()
+    template <class W> static std::shared_ptr<W> instance()
     {
         if (auto open = openWindowOf(typeid(W)))
             return std::static_pointer_cast<W>(open);
@@ -126,6 +125,9 @@ public:
     QMenuBar* menuBar() const { return menuBar_; }
     // Where the content area begins in widget(): below the menu bar.
     int contentTop() const { return menuBarHeight_; }
+    // The content place `content` moved, as keepOnScreen does, so that the whole window, its menu
+    // bar included, lies on a screen.
+    Geometry keptOnScreen(const Geometry& content) const;
 
     // Called once a modal window or sheet is on screen and taking input: tests replace it to
     // answer the window.

@@ -1,8 +1,10 @@
+#include "GeometryPrint.h"
 #include "NamedCase.h"
 #include "UiTestSupport.h"
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/MenuItem.h"
+#include "platform/ui/Screen.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -11,6 +13,7 @@
 #include <QMenuBar>
 #include <QTest>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -172,6 +175,32 @@ TEST_F(MenuBarTest, ADocumentWindowGrowsByTheBarAndItsContentKeepsItsCoordinates
     };
     EXPECT_EQ(Window::instance<Sheet>()->menuBar(), nullptr);
     EXPECT_EQ(Window::instance<Plain>()->menuBar(), nullptr);
+}
+
+TEST_F(MenuBarTest, KeptOnScreenTheBarAboveTheContentStaysOnTheScreenToo)
+{
+    const auto window = shownWindow();
+    const int bar = window->contentTop();
+    const Geometry area { 0, 40, 1000, 700 };
+    const SeamOverride<std::vector<ScreenArea>()> desktop(screensSeam(), [&] {
+        return std::vector<ScreenArea> { { area, area } };
+    });
+    const struct {
+        const char* what;
+        Geometry content;
+        Geometry kept;
+    } cases[] = {
+        { "on the screen", { 100, 200, 300, 250 }, { 100, 200, 300, 250 } },
+        { "content at the top edge", { 100, 40, 300, 250 }, { 100, 40 + bar, 300, 250 } },
+        { "above the screen", { 100, -500, 300, 250 }, { 100, 40 + bar, 300, 250 } },
+        { "taller than the screen", { 0, 0, 300, 2000 }, { 0, 40 + bar, 300, 700 - bar } },
+        { "the largest numbers", { 0, std::numeric_limits<int>::min(), 300, 250 },
+            { 0, 40 + bar, 300, 250 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(window->keptOnScreen(c.content), c.kept);
+    }
 }
 
 TEST_F(MenuBarTest, TheSpecialItemsGoWhereLinuxDesktopsKeepThem)
