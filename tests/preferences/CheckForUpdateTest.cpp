@@ -108,6 +108,7 @@ struct AnswerCase : NamedCase {
     std::string body;
     bool notice;
     int status = 200;
+    std::string application = "Attribute Editor";
 };
 
 class AnswerTest : public CheckForUpdateTest, public ::testing::WithParamInterface<AnswerCase> { };
@@ -115,11 +116,12 @@ class AnswerTest : public CheckForUpdateTest, public ::testing::WithParamInterfa
 // Version 9.1 runs.
 TEST_P(AnswerTest, ANewerVersionOfTheApplicationIsAnnounced)
 {
+    harness.bundleName = GetParam().application + ".app";
     server.answer(GetParam().status, GetParam().body);
     runCheck();
     ASSERT_EQ(server.requests().size(), 1u);
     if (GetParam().notice) {
-        EXPECT_EQ(harness.messages, std::vector<std::string> { noticeFor("Attribute Editor") });
+        EXPECT_EQ(harness.messages, std::vector<std::string> { noticeFor(GetParam().application) });
         EXPECT_EQ(harness.beeps, 1);
     } else {
         EXPECT_TRUE(harness.messages.empty()) << harness.messages.front();
@@ -140,7 +142,20 @@ INSTANTIATE_TEST_SUITE_P(Answers, AnswerTest,
         AnswerCase { "NoName", "Version 9.2", false },
         AnswerCase { "NameWithoutSpacesOnly", "attributeeditor 9.2", false },
         AnswerCase { "Empty", "", false },
-        AnswerCase { "Huge", "Attribute Editor 9.2\n" + std::string(70000, '.'), false }),
+        AnswerCase { "Huge", "Attribute Editor 9.2\n" + std::string(70000, '.'), false },
+        // The version is the first one after the name.
+        AnswerCase { "DateAfterTheVersion", "Attribute Editor 9.1 (released 2024.05.01)", false },
+        AnswerCase { "NewerVersionBeforeTheName", "Out now: 10.0! Attribute Editor 9.1", false },
+        AnswerCase { "NameAfterAByteThatIsNotText",
+            "\xff"
+            "Attribute Editor 9.2",
+            true },
+        AnswerCase { "NameNotAsciiInCapitals", "ÉDITEUR 9.2", true, 200, "Éditeur" },
+        // A name's own digits are no version.
+        AnswerCase { "NameWithANumber", "Tool 10.5", false, 200, "Tool 10.5" },
+        AnswerCase { "NameWithANumberTwice", "tool 10.5: TOOL 10.5", false, 200, "Tool 10.5" },
+        AnswerCase { "NameGoingOnWithTheNumber", "Tool 10.5.3", false, 200, "Tool 10" },
+        AnswerCase { "VersionAfterANameWithANumber", "Tool 10.5 9.2", true, 200, "Tool 10.5" }),
     CaseName());
 
 TEST_F(CheckForUpdateTest, TheNoticeNamesTheApplicationAndShowsOnceFromTheMainThread)
