@@ -40,13 +40,7 @@ protected:
         environment.set("http_proxy", server.address());
         PreferencesModule::checkForUpdate_ = true;
     }
-    ~CheckForUpdateTest() override
-    {
-        platform::Thread::stopAll();
-        for (const auto& window : platform::Window::openWindows())
-            window->Close();
-        QApplication::processEvents();
-    }
+    ~CheckForUpdateTest() override { platform::Thread::stopAll(); }
 
     // Starts the check and lets the main loop run until the worker has finished or a notice has
     // shown.

@@ -1,5 +1,6 @@
 #include "shell/AboutWindow.h"
 #include "AppHarness.h"
+#include "DeferredDeletions.h"
 #include "NamedCase.h"
 #include "shell/App.h"
 
@@ -7,7 +8,6 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/ShowURL.h"
 
-#include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
 #include <QTest>
@@ -33,16 +33,13 @@ constexpr int holdEnds = holdStarts + 10000;
 constexpr int closesUntouched = holdEnds + 12 * 50;
 
 // A registered App at version 9.1 in a temporary bundle, timers on a manual clock starting at 0,
-// one 1440 x 900 screen, every web address opened and every message box recorded. Windows left
-// open are closed and destroyed at the end, and no error may have been reported.
+// one 1440 x 900 screen, every web address opened and every message box recorded. At the end the
+// windows left open close while messages are still recorded, and no error may have been reported.
 class AboutWindowTest : public ::testing::Test {
 protected:
     ~AboutWindowTest() override
     {
-        for (const auto& window : platform::Window::openWindows())
-            window->Close();
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closeAllWindows();
         EXPECT_EQ(harness.messages, std::vector<std::string> {});
     }
 

@@ -177,8 +177,6 @@ TEST(RealTimerTest, TimersFireOnTheEventLoop)
     EXPECT_EQ(std::count(window->fired.begin(), window->fired.end(), "First at - reads 0"), 1);
     EXPECT_EQ(std::count(window->fired.begin(), window->fired.end(), "Second at - reads 2"),
         static_cast<long>(window->fired.size()) - 1);
-    window->Close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(application.errors.empty());
 }
 
