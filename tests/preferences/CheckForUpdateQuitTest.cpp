@@ -7,8 +7,6 @@
 #include "shell/App.h"
 #include "shell/Startup.h"
 
-#include "platform/thread/Thread.h"
-
 #include <QDeadlineTimer>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -70,7 +68,8 @@ TEST_F(QuitWhileCheckingTest, TheEventLoopEndsWithTheWorkerStopped)
     char* argv[] = { program.data(), nullptr };
     EXPECT_EQ(_Main(1, argv), 0);
     EXPECT_EQ(server.requests().size(), 1u);
-    EXPECT_TRUE(platform::Thread::runningThreads().empty());
+    // Half the request's own time-out: a worker still waiting would hold the connection all of it.
+    EXPECT_TRUE(server.waitForHangUps(std::chrono::seconds(5)));
     expectPreferencesSaved();
     EXPECT_TRUE(harness.messages.empty());
 }
