@@ -32,8 +32,7 @@ public:
 
     // The open window of class W, or a new one, built (Layout, CreateControls, the controls' Open
     // events, the fields and lists named for screen readers, AddMenuHandlers) and hidden.
-    template <class W>
-    static std::shared_ptr<W> instance()
+    template <class W> static std::shared_ptr<W> instance()
     {
         if (auto open = openWindowOf(typeid(W)))
             return std::static_pointer_cast<W>(open);
@@ -82,7 +81,6 @@ public:
     // compositing window manager shows it.
     void setOpacity(double opacity);
     // The picture drawn behind the controls from the window's top left corner; nil for none.
-    const std::shared_ptr<Picture>& Backdrop() const { return backdrop_; }
     void setBackdrop(std::shared_ptr<Picture> picture);
 
     // Asks the window to close as the user or a quit does: Event_CancelClose may refuse.

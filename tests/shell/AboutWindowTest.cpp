@@ -2,6 +2,7 @@
 #include "AppHarness.h"
 #include "DeferredDeletions.h"
 #include "NamedCase.h"
+#include "NewProcess.h"
 #include "shell/App.h"
 
 #include "platform/ui/ManualTimerClock.h"
@@ -54,6 +55,13 @@ protected:
     void at(int time) { clock.advance(time - clock.now()); }
 
     static double opacity(const AboutWindow& window) { return window.widget()->windowOpacity(); }
+
+    // The colour drawn at the window's top left corner, where no label covers the backdrop, as
+    // "#rrggbb".
+    static std::string corner(const AboutWindow& window)
+    {
+        return window.widget()->grab().toImage().pixelColor(5, 5).name().toStdString();
+    }
 
     // RunModes of FadeInTimer, AboutTimer and FadeOutTimer.
     static std::vector<int> modes(const AboutWindow& window)
@@ -307,27 +315,31 @@ TEST_F(AboutWindowTest, AnAddressTheDesktopCannotOpenIsReported)
     EXPECT_TRUE(window->isOpen());
 }
 
+// The picture is kept for the life of the process, whatever the tests before this one loaded.
 TEST_F(AboutWindowTest, TheBackdropIsLoadedOnceFoundAndKept)
 {
-    std::filesystem::create_directories(resourcesFolder());
-    const auto bare = about();
-    EXPECT_EQ(bare->Backdrop(), nullptr);
-    EXPECT_TRUE(bare->Visible());
-    bare->Close();
+    expectInNewProcess([this] {
+        std::filesystem::create_directories(resourcesFolder());
+        const auto bare = about();
+        EXPECT_EQ(
+            corner(*bare), bare->widget()->palette().color(QPalette::Window).name().toStdString());
+        EXPECT_TRUE(bare->Visible());
+        bare->Close();
 
-    const std::string picturePath = resourcesFolder() + "/AboutWindowMetalPicture.png";
-    QImage image(300, 100, QImage::Format_RGB32);
-    image.fill(Qt::lightGray);
-    ASSERT_TRUE(image.save(QString::fromStdString(picturePath), "PNG"));
-    const auto dressed = about();
-    ASSERT_NE(dressed->Backdrop(), nullptr);
-    EXPECT_EQ(dressed->Backdrop()->Width(), 300);
-    EXPECT_EQ(dressed->Backdrop()->Height(), 100);
-    dressed->Close();
+        const std::string picturePath = resourcesFolder() + "/AboutWindowMetalPicture.png";
+        QImage image(300, 100, QImage::Format_RGB32);
+        image.fill(QColor("#008080"));
+        ASSERT_TRUE(image.save(QString::fromStdString(picturePath), "PNG"));
+        const auto dressed = about();
+        EXPECT_EQ(corner(*dressed), "#008080");
+        const auto loaded = AboutWindowMetalPicture();
+        dressed->Close();
 
-    std::filesystem::remove(picturePath);
-    const auto later = about();
-    EXPECT_EQ(later->Backdrop(), dressed->Backdrop());
+        std::filesystem::remove(picturePath);
+        const auto later = about();
+        EXPECT_EQ(corner(*later), "#008080");
+        EXPECT_EQ(AboutWindowMetalPicture(), loaded);
+    });
 }
 
 TEST_F(AboutWindowTest, TheBuiltBundleCarriesTheBackdrop)
@@ -339,8 +351,7 @@ TEST_F(AboutWindowTest, TheBuiltBundleCarriesTheBackdrop)
         });
     const auto picture = AboutWindowMetalPicture();
     ASSERT_NE(picture, nullptr);
-    EXPECT_EQ(picture->Width(), 300);
-    EXPECT_EQ(picture->Height(), 100);
+    EXPECT_EQ(picture->image().size(), QSize(300, 100));
 }
 
 } // namespace
