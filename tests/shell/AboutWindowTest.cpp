@@ -52,7 +52,11 @@ protected:
     }
 
     // Moves the clock to `time` milliseconds after the first About command.
-    void at(int time) { clock.advance(time - clock.now()); }
+    void at(int time)
+    {
+        clock.advance(time - now);
+        now = time;
+    }
 
     static double opacity(const AboutWindow& window) { return window.widget()->windowOpacity(); }
 
@@ -87,6 +91,7 @@ protected:
 
     AppHarness harness;
     platform::ManualTimerClock clock;
+    int now = 0;
     std::vector<platform::Geometry> screens { { 0, 0, 1440, 900 } };
     std::vector<std::string> opened;
 
