@@ -65,14 +65,15 @@ void PreferencesWindow::Event_Moved()
 // the platform put it.
 void PreferencesWindow::Event_Open()
 {
-    platform::Geometry place { Left(), Top(), Width(), Height() };
     if (PreferencesModule::preferencesWindowLeft_ >= 0)
-        place.left = PreferencesModule::windowValue(PreferencesModule::preferencesWindowLeft_);
+        setLeft(PreferencesModule::windowValue(PreferencesModule::preferencesWindowLeft_));
     if (PreferencesModule::preferencesWindowTop_ >= 0)
-        place.top = PreferencesModule::windowValue(PreferencesModule::preferencesWindowTop_);
+        setTop(PreferencesModule::windowValue(PreferencesModule::preferencesWindowTop_));
     // A place stored while another screen was attached would leave the sheet out of sight, still
     // blocking the main window.
-    place = platform::keepOnScreen(place);
-    setLeft(place.left);
-    setTop(place.top);
+    const platform::Geometry kept = platform::keepOnScreen({ Left(), Top(), Width(), Height() });
+    if (kept.left != Left())
+        setLeft(kept.left);
+    if (kept.top != Top())
+        setTop(kept.top);
 }

@@ -28,6 +28,15 @@ bool dottedPartAt(std::string_view text, std::size_t position)
     return position + 1 < text.size() && text[position] == '.' && isDigit(text[position + 1]);
 }
 
+// Where the digits and the further ".digits" parts that start at `position` end.
+std::size_t endOfNumber(std::string_view text, std::size_t position)
+{
+    position = endOfDigits(text, position);
+    while (dottedPartAt(text, position))
+        position = endOfDigits(text, position + 1);
+    return position;
+}
+
 // Compares two runs of digits as numbers, however long they are: negative, zero or positive.
 int compareNumbers(std::string_view first, std::string_view second)
 {
@@ -38,32 +47,44 @@ int compareNumbers(std::string_view first, std::string_view second)
     return first.compare(second);
 }
 
+// Is the version "major.minor" greater than the running one?
+bool isNewer(std::string_view major, std::string_view minor, std::int64_t runningMajor,
+    std::int64_t runningMinor)
+{
+    const int byMajor = compareNumbers(major, platform::Str(runningMajor));
+    return byMajor > 0 || (byMajor == 0 && compareNumbers(minor, platform::Str(runningMinor)) > 0);
+}
+
 } // namespace
 
 bool announcesNewerVersion(const std::string& answer, const std::string& applicationName,
     std::int64_t majorVersion, std::int64_t minorVersion)
 {
-    if (!platform::containsIgnoringCase(answer, applicationName))
+    // Both in lower case, so the name is found whatever its letter case; digits and points stay.
+    const std::string name = platform::Lowercase(applicationName);
+    const std::string lowered = platform::Lowercase(answer);
+    const std::string_view text = lowered;
+    if (name.empty())
         return false;
-    const std::string runningMajor = platform::Str(majorVersion);
-    const std::string runningMinor = platform::Str(minorVersion);
-    const std::string_view text = answer;
-    std::size_t position = 0;
-    for (std::size_t majorStart = text.find_first_of(digits); majorStart != std::string_view::npos;
-         majorStart = text.find_first_of(digits, position)) {
-        position = endOfDigits(text, majorStart);
-        if (!dottedPartAt(text, position))
-            continue;
-        const std::string_view major = text.substr(majorStart, position - majorStart);
-        const std::size_t minorStart = position + 1;
-        position = endOfDigits(text, minorStart);
-        const std::string_view minor = text.substr(minorStart, position - minorStart);
-        const int byMajor = compareNumbers(major, runningMajor);
-        if (byMajor > 0 || (byMajor == 0 && compareNumbers(minor, runningMinor) > 0))
-            return true;
-        // The further parts of "9.1.2" are no version of their own.
-        while (dottedPartAt(text, position))
-            position = endOfDigits(text, position + 1);
+    // A name that ends in a digit or a point goes on with the number that follows it.
+    const bool nameEndsInANumber = isDigit(name.back()) || name.back() == '.';
+    std::size_t position = text.find(name);
+    while (position < text.size()) {
+        if (text.compare(position, name.size(), name) == 0) {
+            position += name.size();
+            if (nameEndsInANumber)
+                position = endOfNumber(text, position);
+        } else if (isDigit(text[position])) {
+            const std::size_t majorEnd = endOfDigits(text, position);
+            if (dottedPartAt(text, majorEnd)) {
+                const std::size_t minorEnd = endOfDigits(text, majorEnd + 1);
+                return isNewer(text.substr(position, majorEnd - position),
+                    text.substr(majorEnd + 1, minorEnd - majorEnd - 1), majorVersion, minorVersion);
+            }
+            position = majorEnd;
+        } else {
+            ++position;
+        }
     }
     return false;
 }

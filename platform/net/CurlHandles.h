@@ -23,7 +23,8 @@ struct CurlListFree {
 using CurlList = std::unique_ptr<curl_slist, CurlListFree>;
 
 // The easy handle's transfer on the multi handle, taken off again when the scope ends: a multi
-// handle must not be cleaned up while it still carries one.
+// handle must not be cleaned up while it still carries one. Taking off a transfer whose name
+// lookup is pending waits for the lookup, unless the easy handle has CURLOPT_QUICK_EXIT.
 class CurlTransfer {
 public:
     CurlTransfer(CURLM* multi, CURL* easy)

@@ -160,6 +160,9 @@ std::string URLConnection::SendSync(
     setOption(easy.get(), CURLOPT_HTTPGET, 1L);
     // The process has other threads: no signal may interrupt them.
     setOption(easy.get(), CURLOPT_NOSIGNAL, 1L);
+    // A cancelled request leaves a pending name lookup to finish on its own instead of waiting
+    // for the resolver's time-out.
+    setOption(easy.get(), CURLOPT_QUICK_EXIT, 1L);
     setOption(easy.get(), CURLOPT_TIMEOUT, static_cast<long>(timeoutSeconds));
     setOption(easy.get(), CURLOPT_HTTPHEADER, headers.get());
     setOption(easy.get(), CURLOPT_WRITEFUNCTION, receiveBody);

@@ -24,7 +24,8 @@ public:
     // whatever the status. Only "GET" is supported (UnsupportedOperationException otherwise); a
     // URL that is not http or https raises InvalidArgumentException, a time-out of less than a
     // second too. No answer within the time-out, a longer answer than the bound, a failure of the
-    // network, or the calling thread being stopped raise NetworkException.
+    // network, or the calling thread being stopped raise NetworkException. A stop ends the call at
+    // once, even during a name lookup: the lookup is left to finish on a thread of its own.
     std::string SendSync(
         const std::string& method, const std::string& url, std::int64_t timeoutSeconds);
 

@@ -221,15 +221,6 @@ std::string Lowercase(const std::string& text)
     return result;
 }
 
-bool containsIgnoringCase(const std::string& text, const std::string& find)
-{
-    const std::optional<QString> wanted = decodedUtf8(find);
-    if (!wanted)
-        return text.find(find) != std::string::npos;
-    return QString::fromUtf8(text.data(), qsizetype(text.size()))
-        .contains(*wanted, Qt::CaseInsensitive);
-}
-
 std::string withoutControlCharacters(const std::string& text)
 {
     std::string result = text;

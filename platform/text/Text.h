@@ -42,10 +42,6 @@ std::string ReplaceAll(
 // The text in lower case; in a text that is not valid UTF-8 only the ASCII letters are lowered.
 std::string Lowercase(const std::string& text);
 
-// Does the text contain `find`, letter case ignored? Bytes of the text that are not valid UTF-8
-// match nothing; a `find` that is not valid UTF-8 is looked for byte for byte.
-bool containsIgnoringCase(const std::string& text, const std::string& find);
-
 // The text without its ASCII control characters (line breaks, tabs, NUL, DEL...).
 std::string withoutControlCharacters(const std::string& text);
 

@@ -142,13 +142,6 @@ void Thread::join()
         worker_.join();
 }
 
-std::vector<std::shared_ptr<Thread>> Thread::runningThreads()
-{
-    ThreadRegistry& running = registry();
-    const std::lock_guard lock(running.mutex);
-    return running.threads;
-}
-
 void Thread::stopAll()
 {
     std::vector<std::shared_ptr<Thread>> threads;

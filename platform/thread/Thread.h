@@ -51,8 +51,6 @@ public:
     // thread is stopped; one that never stops on any other thread.
     static std::stop_token currentStopToken();
 
-    // The threads started and not yet finished, in the order they were started.
-    static std::vector<std::shared_ptr<Thread>> runningThreads();
     // Stops every running thread and waits for each: a blocking request or a sleep gives up at
     // once, and nothing more is delivered from them. Called on the main thread when the program
     // quits, before what the workers use goes away.

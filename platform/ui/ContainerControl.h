@@ -21,7 +21,6 @@ public:
     // The control of the pane registered under the name, as its kind; NilObjectException when
     // there is none of that kind.
     template <class C> C& control(const std::string& name) const { return controls_.get<C>(name); }
-    const std::vector<std::unique_ptr<Control>>& controls() const { return controls_.all(); }
 
 protected:
     virtual void Layout() { }

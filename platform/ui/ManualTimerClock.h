@@ -24,7 +24,6 @@ public:
     // of their starting), each at its own time: a timer started by a handler fires too when its
     // time falls within the step.
     void advance(std::int64_t milliseconds);
-    std::int64_t now() const { return now_; }
 
 private:
     friend class Timer;

@@ -52,14 +52,4 @@ std::shared_ptr<Picture> Picture::_OpenFromApp(const std::string& fileName)
     return std::make_shared<Picture>(image);
 }
 
-int Picture::Width() const
-{
-    return image_->width();
-}
-
-int Picture::Height() const
-{
-    return image_->height();
-}
-
 } // namespace platform

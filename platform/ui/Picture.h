@@ -20,8 +20,6 @@ public:
     // unreadable or not a picture: a window then simply goes without it.
     static std::shared_ptr<Picture> _OpenFromApp(const std::string& fileName);
 
-    int Width() const;
-    int Height() const;
     const QImage& image() const { return *image_; }
 
 private:

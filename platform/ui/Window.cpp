@@ -285,11 +285,19 @@ void Window::setHeight(int height)
 }
 
 // Moves the content area, so the values read back are the ones set; the size stays within the
-// minimum and maximum. A hidden window gets its resize event only when shown: the controls follow
-// at once.
+// minimum and maximum. Qt holds a window's far edges as ints: a place so far out that they would
+// lie beyond is moved back until they fit. A hidden window gets its resize event only when shown:
+// the controls follow at once.
 void Window::changeGeometry(int left, int top, int width, int height)
 {
-    widget_->setGeometry(left, top - menuBarHeight_, width, withBar(height, menuBarHeight_));
+    const QSize size = QSize(width, withBar(height, menuBarHeight_))
+                           .boundedTo(widget_->maximumSize())
+                           .expandedTo(widget_->minimumSize());
+    constexpr int largest = std::numeric_limits<int>::max();
+    const int widgetTop = static_cast<int>(std::max<std::int64_t>(
+        std::int64_t { top } - menuBarHeight_, std::numeric_limits<int>::min()));
+    widget_->setGeometry(std::min(left, largest - size.width()),
+        std::min(widgetTop, largest - size.height()), size.width(), size.height());
     relayoutControls();
 }
 

@@ -86,7 +86,6 @@ public:
     // compositing window manager shows it.
     void setOpacity(double opacity);
     // The picture drawn behind the controls from the content area's top left corner; nil for none.
-    const std::shared_ptr<Picture>& Backdrop() const { return backdrop_; }
     void setBackdrop(std::shared_ptr<Picture> picture);
 
     // Asks the window to close as the user or a quit does: Event_CancelClose may refuse.

@@ -121,7 +121,7 @@ FakeDesktop::FakeDesktop(bool fileManagerService)
     bus_ = std::make_unique<ChildProcess>(
         std::vector<std::string> { "/usr/bin/dbus-daemon", "--config-file=" + bus + "/session.conf",
             "--nofork", "--print-address=1" },
-        true);
+        ChildStreams::capturedOutput());
     busAddress_ = bus_->readLine();
 
     folder.folder(homeName);

@@ -1,27 +1,20 @@
 #include "AppHarness.h"
+#include "ChildProcess.h"
 #include "FileTestHelpers.h"
 #include "HttpTestServer.h"
 #include "RunMain.h"
 #include "ScopedEnvironment.h"
 #include "TempFolder.h"
 
-#include "platform/thread/Thread.h"
-
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
-
-extern char** environ;
 
 namespace {
 
@@ -61,71 +54,22 @@ TEST_F(QuitWhileCheckingTest, TheEventLoopEndsWithTheWorkerStopped)
     const auto requested = [&] { return !server.requests().empty(); };
     EXPECT_EQ(runMain({}, requested, quitTheApplication, std::chrono::seconds(20)), 0);
     EXPECT_EQ(server.requests().size(), 1u);
-    EXPECT_TRUE(platform::Thread::runningThreads().empty());
+    // Half the request's own time-out: a worker still waiting would hold the connection all of it.
+    EXPECT_TRUE(server.waitForHangUps(std::chrono::seconds(5)));
     expectPreferencesSaved();
     EXPECT_TRUE(harness.messages.empty());
 }
-
-// The built application in a process of its own, told to quit by SIGTERM; killed if it outlives
-// the test.
-class Application {
-public:
-    explicit Application(const std::string& errorFile)
-    {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(
-            &actions, STDERR_FILENO, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        std::string executable = ATTRIBUTE_EDITOR_EXECUTABLE;
-        char* argv[] = { executable.data(), nullptr };
-        if (posix_spawn(&pid_, executable.c_str(), &actions, nullptr, argv, environ) != 0)
-            pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~Application()
-    {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    Application(const Application&) = delete;
-    Application& operator=(const Application&) = delete;
-
-    bool started() const { return pid_ > 0; }
-    void terminate() const { kill(pid_, SIGTERM); }
-    // The exit status once the process has ended within the limit; nothing before.
-    std::optional<int> waitForExit(std::chrono::milliseconds limit)
-    {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        do {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = -1;
-                return status;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        } while (std::chrono::steady_clock::now() < end);
-        return std::nullopt;
-    }
-
-private:
-    pid_t pid_ = -1;
-};
 
 TEST_F(QuitWhileCheckingTest, TheApplicationQuitsWithoutWaitingForTheAnswer)
 {
     TempFolder output;
     const std::string errors = output / "stderr";
-    Application application(errors);
-    ASSERT_TRUE(application.started());
+    const ChildProcess application({ ATTRIBUTE_EDITOR_EXECUTABLE }, ChildStreams::errorsTo(errors));
     ASSERT_TRUE(server.waitForRequests(1));
 
-    application.terminate();
+    kill(application.pid(), SIGTERM);
     // Half the request's own time-out: a worker waited out would take all of it.
-    const std::optional<int> status = application.waitForExit(std::chrono::seconds(5));
-    ASSERT_TRUE(status.has_value()) << "still running 5 s after SIGTERM";
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "status " << *status;
+    ASSERT_EQ(application.waitForExit(std::chrono::seconds(5)), "exit 0");
     expectPreferencesSaved();
     const std::string report = files_test::contentsOf(errors);
     EXPECT_EQ(report.find("Sanitizer"), std::string::npos) << report;

@@ -4,7 +4,7 @@
 #include "ScopedEnvironment.h"
 #include "TempFolder.h"
 #include "editor/MainWindow.h"
-#include "preferences/CheckForUpdateModule.h"
+#include "preferences/CheckForUpdateThread.h"
 #include "preferences/PreferencesModule.h"
 
 #include "platform/thread/Thread.h"
@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,29 +36,20 @@ std::string noticeFor(const std::string& name)
 // a user behind a proxy reaches the update server.
 class CheckForUpdateTest : public ::testing::Test {
 protected:
-    CheckForUpdateTest()
-    {
-        environment.set("http_proxy", server.address());
-        PreferencesModule::checkForUpdate_ = true;
-    }
-    ~CheckForUpdateTest() override
-    {
-        platform::Thread::stopAll();
-        for (const auto& window : platform::Window::openWindows())
-            window->Close();
-        QApplication::processEvents();
-    }
+    CheckForUpdateTest() { environment.set("http_proxy", server.address()); }
+    ~CheckForUpdateTest() override { platform::Thread::stopAll(); }
 
-    // Starts the check and lets the main loop run until the worker has finished or a notice has
-    // shown.
-    void runCheck()
+    // Starts the check's worker, held by nobody but the platform as the check at launch leaves it,
+    // and lets the main loop run until a notice has shown or the worker has finished and gone.
+    std::weak_ptr<platform::Thread> runCheck()
     {
-        CheckForUpdateModule::checkForUpdate();
-        EXPECT_TRUE(QTest::qWaitFor(
-            [this] {
-                return !harness.messages.empty() || platform::Thread::runningThreads().empty();
-            },
-            20000));
+        auto worker = std::make_shared<CheckForUpdateThread>();
+        const std::weak_ptr<platform::Thread> running = worker;
+        worker->Start();
+        worker.reset();
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return !harness.messages.empty() || running.expired(); }, 20000));
+        return running;
     }
 
     static std::string preferencesFile()
@@ -108,6 +100,7 @@ struct AnswerCase : NamedCase {
     std::string body;
     bool notice;
     int status = 200;
+    std::string application = "Attribute Editor";
 };
 
 class AnswerTest : public CheckForUpdateTest, public ::testing::WithParamInterface<AnswerCase> { };
@@ -115,11 +108,12 @@ class AnswerTest : public CheckForUpdateTest, public ::testing::WithParamInterfa
 // Version 9.1 runs.
 TEST_P(AnswerTest, ANewerVersionOfTheApplicationIsAnnounced)
 {
+    harness.bundleName = GetParam().application + ".app";
     server.answer(GetParam().status, GetParam().body);
     runCheck();
     ASSERT_EQ(server.requests().size(), 1u);
     if (GetParam().notice) {
-        EXPECT_EQ(harness.messages, std::vector<std::string> { noticeFor("Attribute Editor") });
+        EXPECT_EQ(harness.messages, std::vector<std::string> { noticeFor(GetParam().application) });
         EXPECT_EQ(harness.beeps, 1);
     } else {
         EXPECT_TRUE(harness.messages.empty()) << harness.messages.front();
@@ -140,24 +134,36 @@ INSTANTIATE_TEST_SUITE_P(Answers, AnswerTest,
         AnswerCase { "NoName", "Version 9.2", false },
         AnswerCase { "NameWithoutSpacesOnly", "attributeeditor 9.2", false },
         AnswerCase { "Empty", "", false },
-        AnswerCase { "Huge", "Attribute Editor 9.2\n" + std::string(70000, '.'), false }),
+        AnswerCase { "Huge", "Attribute Editor 9.2\n" + std::string(70000, '.'), false },
+        // The version is the first one after the name.
+        AnswerCase { "DateAfterTheVersion", "Attribute Editor 9.1 (released 2024.05.01)", false },
+        AnswerCase { "NewerVersionBeforeTheName", "Out now: 10.0! Attribute Editor 9.1", false },
+        AnswerCase { "NameAfterAByteThatIsNotText",
+            "\xff"
+            "Attribute Editor 9.2",
+            true },
+        AnswerCase { "NameNotAsciiInCapitals", "ÉDITEUR 9.2", true, 200, "Éditeur" },
+        // A name's own digits are no version.
+        AnswerCase { "NameWithANumber", "Tool 10.5", false, 200, "Tool 10.5" },
+        AnswerCase { "NameWithANumberTwice", "tool 10.5: TOOL 10.5", false, 200, "Tool 10.5" },
+        AnswerCase { "NameGoingOnWithTheNumber", "Tool 10.5.3", false, 200, "Tool 10" },
+        AnswerCase { "VersionAfterANameWithANumber", "Tool 10.5 9.2", true, 200, "Tool 10.5" }),
     CaseName());
 
 TEST_F(CheckForUpdateTest, TheNoticeNamesTheApplicationAndShowsOnceFromTheMainThread)
 {
     harness.bundleName = "My Tool.app";
     server.answer(200, "my tool 9.2");
-    CheckForUpdateModule::checkForUpdate();
+    const auto running = runCheck();
     // The whole life of the worker, its pause after the signal included.
-    ASSERT_TRUE(QTest::qWaitFor([] { return platform::Thread::runningThreads().empty(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return running.expired(); }, 20000));
     EXPECT_EQ(harness.messages, std::vector<std::string> { noticeFor("My Tool") });
 }
 
 TEST_F(CheckForUpdateTest, ARefusedConnectionShowsNothing)
 {
     environment.set("http_proxy", "http://127.0.0.1:" + std::to_string(refusingPort()));
-    runCheck();
-    EXPECT_TRUE(platform::Thread::runningThreads().empty());
+    EXPECT_TRUE(runCheck().expired());
     EXPECT_TRUE(harness.messages.empty());
 }
 
@@ -182,7 +188,7 @@ TEST_F(CheckForUpdateTest, OpenStartsTheCheckAndTheMainWindowWorksWhileItWaits)
     timer.start(10);
     EXPECT_TRUE(QTest::qWaitFor([&] { return ticks >= 5; }, 20000));
 
-    EXPECT_EQ(platform::Thread::runningThreads().size(), 1u);
+    EXPECT_EQ(server.requests().size(), 1u);
     platform::Thread::stopAll();
     QApplication::processEvents();
     EXPECT_TRUE(harness.messages.empty());
@@ -195,7 +201,6 @@ TEST_F(CheckForUpdateTest, OffByDefaultMakesNoConnection)
     std::filesystem::remove(preferencesFile());
     harness.app.Event_Open();
     EXPECT_FALSE(PreferencesModule::checkForUpdate_);
-    EXPECT_TRUE(platform::Thread::runningThreads().empty());
     QTest::qWait(100);
     EXPECT_TRUE(server.requests().empty());
 }

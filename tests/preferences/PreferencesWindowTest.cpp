@@ -37,14 +37,6 @@ protected:
         mainWindow->Show();
     }
 
-    ~PreferencesWindowTest() override
-    {
-        for (const auto& window : Window::openWindows())
-            window->Close();
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
     static std::string preferencesFile()
     {
         return std::string(std::getenv("XDG_CONFIG_HOME")) + "/Attribute Editor";

@@ -1,13 +1,14 @@
 #include "shell/AboutWindow.h"
 #include "AppHarness.h"
+#include "DeferredDeletions.h"
 #include "NamedCase.h"
+#include "NewProcess.h"
 #include "shell/App.h"
 
 #include "platform/ui/ManualTimerClock.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ShowURL.h"
 
-#include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
 #include <QTest>
@@ -33,16 +34,13 @@ constexpr int holdEnds = holdStarts + 10000;
 constexpr int closesUntouched = holdEnds + 12 * 50;
 
 // A registered App at version 9.1 in a temporary bundle, timers on a manual clock starting at 0,
-// one 1440 x 900 screen, every web address opened and every message box recorded. Windows left
-// open are closed and destroyed at the end, and no error may have been reported.
+// one 1440 x 900 screen, every web address opened and every message box recorded. At the end the
+// windows left open close while messages are still recorded, and no error may have been reported.
 class AboutWindowTest : public ::testing::Test {
 protected:
     ~AboutWindowTest() override
     {
-        for (const auto& window : platform::Window::openWindows())
-            window->Close();
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closeAllWindows();
         EXPECT_EQ(harness.messages, std::vector<std::string> {});
     }
 
@@ -54,9 +52,20 @@ protected:
     }
 
     // Moves the clock to `time` milliseconds after the first About command.
-    void at(int time) { clock.advance(time - clock.now()); }
+    void at(int time)
+    {
+        clock.advance(time - now);
+        now = time;
+    }
 
     static double opacity(const AboutWindow& window) { return window.widget()->windowOpacity(); }
+
+    // The colour drawn at the window's top left corner, where no label covers the backdrop, as
+    // "#rrggbb".
+    static std::string corner(const AboutWindow& window)
+    {
+        return window.widget()->grab().toImage().pixelColor(5, 5).name().toStdString();
+    }
 
     // RunModes of FadeInTimer, AboutTimer and FadeOutTimer.
     static std::vector<int> modes(const AboutWindow& window)
@@ -82,6 +91,7 @@ protected:
 
     AppHarness harness;
     platform::ManualTimerClock clock;
+    int now = 0;
     std::vector<platform::Geometry> screens { { 0, 0, 1440, 900 } };
     std::vector<std::string> opened;
 
@@ -315,27 +325,31 @@ TEST_F(AboutWindowTest, AnAddressTheDesktopCannotOpenIsReported)
     EXPECT_TRUE(window->isOpen());
 }
 
+// The picture is kept for the life of the process, whatever the tests before this one loaded.
 TEST_F(AboutWindowTest, TheBackdropIsLoadedOnceFoundAndKept)
 {
-    std::filesystem::create_directories(resourcesFolder());
-    const auto bare = about();
-    EXPECT_EQ(bare->Backdrop(), nullptr);
-    EXPECT_TRUE(bare->Visible());
-    bare->Close();
+    expectInNewProcess([this] {
+        std::filesystem::create_directories(resourcesFolder());
+        const auto bare = about();
+        EXPECT_EQ(
+            corner(*bare), bare->widget()->palette().color(QPalette::Window).name().toStdString());
+        EXPECT_TRUE(bare->Visible());
+        bare->Close();
 
-    const std::string picturePath = resourcesFolder() + "/AboutWindowMetalPicture.png";
-    QImage image(300, 100, QImage::Format_RGB32);
-    image.fill(Qt::lightGray);
-    ASSERT_TRUE(image.save(QString::fromStdString(picturePath), "PNG"));
-    const auto dressed = about();
-    ASSERT_NE(dressed->Backdrop(), nullptr);
-    EXPECT_EQ(dressed->Backdrop()->Width(), 300);
-    EXPECT_EQ(dressed->Backdrop()->Height(), 100);
-    dressed->Close();
+        const std::string picturePath = resourcesFolder() + "/AboutWindowMetalPicture.png";
+        QImage image(300, 100, QImage::Format_RGB32);
+        image.fill(QColor("#008080"));
+        ASSERT_TRUE(image.save(QString::fromStdString(picturePath), "PNG"));
+        const auto dressed = about();
+        EXPECT_EQ(corner(*dressed), "#008080");
+        const auto loaded = AboutWindowMetalPicture();
+        dressed->Close();
 
-    std::filesystem::remove(picturePath);
-    const auto later = about();
-    EXPECT_EQ(later->Backdrop(), dressed->Backdrop());
+        std::filesystem::remove(picturePath);
+        const auto later = about();
+        EXPECT_EQ(corner(*later), "#008080");
+        EXPECT_EQ(AboutWindowMetalPicture(), loaded);
+    });
 }
 
 TEST_F(AboutWindowTest, TheBuiltBundleCarriesTheBackdrop)
@@ -347,8 +361,7 @@ TEST_F(AboutWindowTest, TheBuiltBundleCarriesTheBackdrop)
         });
     const auto picture = AboutWindowMetalPicture();
     ASSERT_NE(picture, nullptr);
-    EXPECT_EQ(picture->Width(), 300);
-    EXPECT_EQ(picture->Height(), 100);
+    EXPECT_EQ(picture->image().size(), QSize(300, 100));
 }
 
 } // namespace

@@ -25,13 +25,7 @@ namespace {
 
 class AppTest : public ::testing::Test {
 protected:
-    ~AppTest() override
-    {
-        platform::Thread::stopAll();
-        for (const auto& window : platform::Window::openWindows())
-            window->Close();
-        QApplication::processEvents();
-    }
+    ~AppTest() override { platform::Thread::stopAll(); }
 
     static std::string preferencesFile()
     {

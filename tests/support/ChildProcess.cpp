@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 #include <stdexcept>
+#include <thread>
 
 extern char** environ;
 
@@ -23,8 +24,9 @@ std::runtime_error failure(const std::string& what, int code)
 
 } // namespace
 
-ChildProcess::ChildProcess(const std::vector<std::string>& arguments, bool captureOutput)
+ChildProcess::ChildProcess(const std::vector<std::string>& arguments, const ChildStreams& streams)
 {
+    const bool captureOutput = streams.captureOutput;
     std::vector<std::string> copies = arguments;
     std::vector<char*> argv;
     for (std::string& argument : copies)
@@ -38,6 +40,9 @@ ChildProcess::ChildProcess(const std::vector<std::string>& arguments, bool captu
     posix_spawn_file_actions_init(&actions);
     if (captureOutput)
         posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
+    if (!streams.errorFile.empty())
+        posix_spawn_file_actions_addopen(
+            &actions, STDERR_FILENO, streams.errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     posix_spawnattr_setpgroup(&attributes, 0);
@@ -79,6 +84,23 @@ std::string ChildProcess::readLine()
     std::string line = buffered_.substr(0, end);
     buffered_.erase(0, end + 1);
     return line;
+}
+
+std::optional<std::string> ChildProcess::waitForExit(std::chrono::milliseconds limit) const
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        // Not collected: the ended program keeps its process group until the object goes.
+        siginfo_t ended {};
+        if (waitid(P_PID, id_t(pid_), &ended, WEXITED | WNOHANG | WNOWAIT) != 0 && errno != EINTR)
+            throw failure("waitid", errno);
+        if (ended.si_pid == pid_)
+            return (ended.si_code == CLD_EXITED ? "exit " : "signal ")
+                + std::to_string(ended.si_status);
+        if (std::chrono::steady_clock::now() >= end)
+            return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 }
 
 bool processRunning(pid_t pid)

@@ -1,5 +1,7 @@
 #include "DeferredDeletions.h"
 
+#include "platform/ui/Window.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
@@ -36,4 +38,11 @@ void runDeferredDeletions()
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     } while (counter.count > 0);
     application->removeEventFilter(&counter);
+}
+
+void closeAllWindows()
+{
+    for (const auto& window : platform::Window::openWindows())
+        window->Close();
+    runDeferredDeletions();
 }

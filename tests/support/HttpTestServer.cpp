@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -151,6 +152,30 @@ bool HttpTestServer::waitForRequests(std::size_t count, std::chrono::millisecond
     return arrived_.wait_for(lock, limit, [&] { return requests_.size() >= count; });
 }
 
+bool HttpTestServer::waitForHangUps(std::chrono::milliseconds limit) const
+{
+    std::vector<int> connections;
+    {
+        const std::lock_guard lock(mutex_);
+        connections = heldOpen_;
+    }
+    const auto end = std::chrono::steady_clock::now() + limit;
+    for (const int connection : connections) {
+        // The client's close shows as the end of what it sends.
+        pollfd watched { connection, POLLRDHUP, 0 };
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                end - std::chrono::steady_clock::now());
+            const int ready = poll(&watched, 1, static_cast<int>(std::max<long>(left.count(), 0)));
+            if (ready > 0)
+                break;
+            if (ready == 0 || errno != EINTR)
+                return false;
+        }
+    }
+    return true;
+}
+
 void HttpTestServer::serve()
 {
     while (waitFor(wake_, listener_, POLLIN)) {
@@ -192,9 +217,11 @@ void HttpTestServer::handle(int connection)
     case Behaviour::Answer:
         send(connection, response);
         break;
-    case Behaviour::Silent:
+    case Behaviour::Silent: {
+        const std::lock_guard lock(mutex_);
         heldOpen_.push_back(connection);
         return;
+    }
     case Behaviour::EndlessBody:
         if (send(connection, "HTTP/1.1 200 Status\r\nConnection: close\r\n\r\n")) {
             std::string chunk;

@@ -47,6 +47,9 @@ public:
     // Waits until that many requests have arrived; false when they have not within the limit.
     bool waitForRequests(
         std::size_t count, std::chrono::milliseconds limit = std::chrono::seconds(20)) const;
+    // Waits until every client left without an answer has closed its connection; false when one
+    // still holds it open after the limit.
+    bool waitForHangUps(std::chrono::milliseconds limit) const;
 
 private:
     void serve();
@@ -57,9 +60,10 @@ private:
     int port_ = 0;
     int listener_ = -1;
     int wake_ = -1;
-    std::vector<int> heldOpen_;
 
     mutable std::mutex mutex_;
+    // Connections left without an answer, closed when the server goes.
+    std::vector<int> heldOpen_;
     mutable std::condition_variable arrived_;
     std::vector<Request> requests_;
     Behaviour behaviour_ = Behaviour::Answer;

@@ -3,8 +3,6 @@
 // the tests' own servers.
 #include "DeferredDeletions.h"
 
-#include "platform/ui/Window.h"
-
 #include <QApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -16,12 +14,7 @@ namespace {
 // After each test, once its fixture is gone: the windows it left open are closed and everything
 // closed is deleted while the application still exists, so the leak check sees only real leaks.
 class DeleteClosedWindows : public ::testing::EmptyTestEventListener {
-    void OnTestEnd(const ::testing::TestInfo&) override
-    {
-        for (const auto& window : platform::Window::openWindows())
-            window->Close();
-        runDeferredDeletions();
-    }
+    void OnTestEnd(const ::testing::TestInfo&) override { closeAllWindows(); }
 };
 
 } // namespace

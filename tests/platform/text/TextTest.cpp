@@ -265,35 +265,6 @@ TEST(TextTest, LowercaseLowersLettersOfEveryScript)
         EXPECT_EQ(Lowercase(text), expected) << text;
 }
 
-TEST(TextTest, ContainsIgnoringCaseFindsTheTextAnywhere)
-{
-    const EqualsCase cases[] = {
-        { "ATTRIBUTE EDITOR 9.2", "Attribute Editor", true },
-        { "New: attribute editor", "Attribute Editor", true },
-        { "attributeeditor 9.2", "Attribute Editor", false },
-        { "ÉDITEUR", "éditeur", true },
-        { "", "a", false },
-        { "anything", "", true },
-        // Bytes that are not UTF-8 spoil neither the text around them nor a search for them.
-        { "\xff"
-          "Attribute Editor",
-            "attribute editor", true },
-        { "x\xff"
-          "A",
-            "\xff"
-            "A",
-            true },
-        { "x\xff"
-          "A",
-            "\xff"
-            "a",
-            false },
-    };
-    for (const EqualsCase& c : cases)
-        EXPECT_EQ(containsIgnoringCase(c.a, c.b), c.expected)
-            << "\"" << c.a << "\" holding \"" << c.b << "\"";
-}
-
 TEST(TextTest, WithoutControlCharactersKeepsEveryOtherCharacter)
 {
     EXPECT_EQ(withoutControlCharacters("Tool\r\nX-Injected: yes"), "ToolX-Injected: yes");

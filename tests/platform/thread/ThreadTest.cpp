@@ -11,6 +11,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -50,36 +51,46 @@ private:
     bool open_ = false;
 };
 
-// A worker running the test's body; it records where it ran, whether the body came to its end,
-// and each delivery.
-class ScriptedThread : public Thread {
-public:
-    explicit ScriptedThread(std::function<void(ScriptedThread&)> body)
-        : body_(std::move(body))
-    {
-    }
-    void Event_Run() override
-    {
-        ranOnWorker = QThread::currentThread() != QCoreApplication::instance()->thread();
-        body_(*this);
-        ranToItsEnd = true;
-    }
-    void Event_UserInterfaceUpdate(const std::vector<Dictionary>& data) override
-    {
-        deliveries.push_back(data);
-        deliveredOnMainThread = deliveredOnMainThread
-            && QThread::currentThread() == QCoreApplication::instance()->thread();
-        if (onDelivery)
-            onDelivery();
-    }
-
+// What a worker did, kept by the test: the worker itself goes once it has finished and delivered
+// what it queued, when nobody else holds it.
+struct Record {
+    std::atomic<int> runs = 0;
     std::atomic<bool> ranOnWorker = false;
     std::atomic<bool> ranToItsEnd = false;
     std::vector<std::vector<Dictionary>> deliveries;
     bool deliveredOnMainThread = true;
     std::function<void()> onDelivery;
+    bool released = false;
+};
+
+// A worker running the test's body and recording what it does.
+class ScriptedThread : public Thread {
+public:
+    ScriptedThread(Record& record, std::function<void(ScriptedThread&)> body)
+        : record_(record)
+        , body_(std::move(body))
+    {
+    }
+    ~ScriptedThread() override { record_.released = true; }
+
+    void Event_Run() override
+    {
+        ++record_.runs;
+        record_.ranOnWorker = QThread::currentThread() != QCoreApplication::instance()->thread();
+        body_(*this);
+        record_.ranToItsEnd = true;
+    }
+    void Event_UserInterfaceUpdate(const std::vector<Dictionary>& data) override
+    {
+        record_.deliveries.push_back(data);
+        record_.deliveredOnMainThread = record_.deliveredOnMainThread
+            && QThread::currentThread() == QCoreApplication::instance()->thread();
+        if (record_.onDelivery)
+            record_.onDelivery();
+    }
 
 private:
+    Record& record_;
     std::function<void(ScriptedThread&)> body_;
 };
 
@@ -87,44 +98,52 @@ class ThreadTest : public UiTest {
 protected:
     ~ThreadTest() override { Thread::stopAll(); }
 
-    // Lets the main loop run until every thread has finished and delivered what it queued.
-    static bool settleThreads()
+    // A record that outlives every worker of the test, stopped or not.
+    Record& newRecord() { return records_.emplace_back(); }
+
+    // Starts a worker that nobody but the platform holds.
+    static void start(Record& record, std::function<void(ScriptedThread&)> body)
     {
-        return QTest::qWaitFor([] { return Thread::runningThreads().empty(); }, 20000);
+        std::make_shared<ScriptedThread>(record, std::move(body))->Start();
+    }
+
+    // Lets the main loop run until the worker has finished and delivered what it queued.
+    static bool settle(const Record& record)
+    {
+        return QTest::qWaitFor([&record] { return record.released; }, 20000);
     }
 
     Gate queued;
     Gate proceed;
+
+private:
+    std::list<Record> records_;
 };
 
 TEST_F(ThreadTest, RunsOnAWorkerAndDeliversEachBatchOfQueuedSetsOnTheMainThreadInOrder)
 {
-    auto thread = std::make_shared<ScriptedThread>([this](ScriptedThread& self) {
+    Record& record = newRecord();
+    start(record, [this](ScriptedThread& self) {
         self.AddUserInterfaceUpdate({ { 1, 10 } });
         self.AddUserInterfaceUpdate({ { 2, 20 }, { 3, 30 }, { 2, 21 } });
         queued.open();
         proceed.wait();
         self.AddUserInterfaceUpdate({});
     });
-    std::weak_ptr<ScriptedThread> running = thread;
-    thread->Start();
     // Nobody holds the thread: it runs to its end all the same.
-    thread.reset();
-    ASSERT_FALSE(running.expired());
-
     ASSERT_TRUE(queued.waitOnMain());
+    EXPECT_FALSE(record.released);
     QCoreApplication::processEvents();
     const std::vector<std::vector<Dictionary>> first { { { { 1, 10 } },
         { { 2, 21 }, { 3, 30 } } } };
-    EXPECT_EQ(running.lock()->deliveries, first);
+    EXPECT_EQ(record.deliveries, first);
 
     proceed.open();
-    const auto kept = running.lock();
-    ASSERT_TRUE(settleThreads());
+    ASSERT_TRUE(settle(record));
     const std::vector<std::vector<Dictionary>> both { first[0], { Dictionary {} } };
-    EXPECT_EQ(kept->deliveries, both);
-    EXPECT_TRUE(kept->deliveredOnMainThread);
-    EXPECT_TRUE(kept->ranOnWorker);
+    EXPECT_EQ(record.deliveries, both);
+    EXPECT_TRUE(record.deliveredOnMainThread);
+    EXPECT_TRUE(record.ranOnWorker);
 }
 
 TEST_F(ThreadTest, AWorkersErrorIsDroppedAndAnErrorOfTheDeliveryReported)
@@ -138,13 +157,13 @@ TEST_F(ThreadTest, AWorkersErrorIsDroppedAndAnErrorOfTheDeliveryReported)
     };
     int deliveries = 0;
     for (const auto& failure : failures) {
-        auto thread = std::make_shared<ScriptedThread>(failure);
-        thread->onDelivery = [&] {
+        Record& record = newRecord();
+        record.onDelivery = [&] {
             ++deliveries;
             throw platform::IOException("The disk is full", 28);
         };
-        thread->Start();
-        ASSERT_TRUE(settleThreads());
+        start(record, failure);
+        ASSERT_TRUE(settle(record));
     }
     EXPECT_EQ(deliveries, 1);
     EXPECT_EQ(application.errors, std::vector<std::string> { "IOException: The disk is full" });
@@ -153,28 +172,31 @@ TEST_F(ThreadTest, AWorkersErrorIsDroppedAndAnErrorOfTheDeliveryReported)
 
 TEST_F(ThreadTest, StopAllEndsASleepAndDeliversNothingMore)
 {
-    auto thread = std::make_shared<ScriptedThread>([this](ScriptedThread& self) {
+    Record& record = newRecord();
+    start(record, [this](ScriptedThread& self) {
         self.AddUserInterfaceUpdate({ { 0, 0 } });
         queued.open();
         // A day: only the stop ends it.
         self.Sleep(24 * 60 * 60 * 1000);
     });
-    thread->Start();
     ASSERT_TRUE(queued.waitOnMain());
     Thread::stopAll();
-    EXPECT_TRUE(thread->ranToItsEnd);
-    EXPECT_TRUE(Thread::runningThreads().empty());
+    EXPECT_TRUE(record.ranToItsEnd);
+    // Stopped threads are let go at once.
+    EXPECT_TRUE(record.released);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(thread->deliveries.empty());
+    EXPECT_TRUE(record.deliveries.empty());
 }
 
 TEST_F(ThreadTest, AThreadRunsOnce)
 {
-    auto thread = std::make_shared<ScriptedThread>([](ScriptedThread&) {});
+    Record& record = newRecord();
+    auto thread = std::make_shared<ScriptedThread>(record, [](ScriptedThread&) {});
     thread->Start();
     EXPECT_THROW(thread->Start(), platform::UnsupportedOperationException);
-    EXPECT_EQ(Thread::runningThreads(), std::vector<std::shared_ptr<Thread>> { thread });
-    ASSERT_TRUE(settleThreads());
+    thread.reset();
+    ASSERT_TRUE(settle(record));
+    EXPECT_EQ(record.runs, 1);
 }
 
 } // namespace

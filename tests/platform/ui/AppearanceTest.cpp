@@ -63,7 +63,6 @@ TEST_F(AppearanceTest, TheBackdropIsDrawnBehindTheWindowFromItsCorner)
     EXPECT_EQ(shown.pixelColor(290, 90), QColor(Qt::blue));
 
     window->setBackdrop(nullptr);
-    EXPECT_EQ(window->Backdrop(), nullptr);
     shown = window->widget()->grab().toImage();
     EXPECT_NE(shown.pixelColor(10, 10), QColor(Qt::red));
 }
@@ -97,8 +96,7 @@ TEST_F(BundlePictureTest, APictureOfTheResourcesFolderLoadsByName)
     ASSERT_TRUE(savePicture(resource("Backdrop.png")));
     const auto picture = Picture::_OpenFromApp("Backdrop.png");
     ASSERT_NE(picture, nullptr);
-    EXPECT_EQ(picture->Width(), 300);
-    EXPECT_EQ(picture->Height(), 100);
+    EXPECT_EQ(picture->image().size(), QSize(300, 100));
     EXPECT_EQ(picture->image().pixelColor(5, 5), QColor(Qt::darkGray));
 }
 

@@ -17,6 +17,9 @@ namespace {
 
 constexpr int allSides = LockLeft | LockTop | LockRight | LockBottom;
 
+// The names of a pane's controls.
+constexpr const char* paneControls[] = { "Box", "Field", "Group", "Inner" };
+
 // Designed 200 x 40: a check box that fills it, a field, and a group on its right edge with a
 // label inside.
 class Pane : public ContainerControl {
@@ -112,7 +115,11 @@ TEST_F(ContainerControlTest, EachPaneFindsItsOwnControlsAndOnlyThose)
     EXPECT_NE(&firstBox, &secondBox);
     EXPECT_EQ(&firstBox.window(), window.get());
     EXPECT_EQ(firstBox.parentControl(), &window->first());
-    EXPECT_EQ(window->first().controls().size(), 4u);
+    for (const char* name : paneControls) {
+        const QWidget* inFirst = window->first().control<Control>(name).widget();
+        EXPECT_TRUE(window->first().widget()->isAncestorOf(inFirst)) << name;
+        EXPECT_FALSE(window->second().widget()->isAncestorOf(inFirst)) << name;
+    }
     EXPECT_THROW(window->control<CheckBox>("Box"), NilObjectException);
     EXPECT_THROW(window->first().control<Label>("Box"), NilObjectException);
     EXPECT_THROW(window->first().control<Label>("Before"), NilObjectException);
@@ -129,8 +136,9 @@ TEST_F(ContainerControlTest, TabbingEntersEachPaneInItsOwnOrderAndSkipsThePaneIt
     for (const auto& control : window->controls())
         names[control->widget()] = control->Name();
     for (const char* pane : { "First", "Second" }) {
-        for (const auto& control : window->control<Pane>(pane).controls())
-            names[control->widget()] = std::string(pane) + "." + control->Name();
+        for (const char* name : paneControls)
+            names[window->control<Pane>(pane).control<Control>(name).widget()]
+                = std::string(pane) + "." + name;
     }
 
     EXPECT_EQ(tabOrder(names, window->control<CheckBox>("Before").widget()),

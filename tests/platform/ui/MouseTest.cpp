@@ -74,8 +74,6 @@ TEST(LabelOpenTest, RaisedOnceWhenTheWindowIsBuilt)
     auto window = Window::instance<PointerWindow>();
     window->Show();
     EXPECT_EQ(window->events, std::vector<std::string> { "Link Open" });
-    window->Close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(MouseTest, EnteringAndLeavingALabelRaiseItsEventsAndSwitchTheCursor)

@@ -14,7 +14,8 @@ using namespace platform;
 
 namespace {
 
-// Two timers that record each firing as "<name> at <time> reads <RunMode>".
+// Two timers that record each firing as "<name> at <time> reads <RunMode>", the time as the test
+// keeps it, "-" when it keeps none.
 class TimedWindow : public Window {
 public:
     Timer& first() const { return control<Timer>("First"); }
@@ -22,14 +23,14 @@ public:
 
     std::vector<std::string> fired;
     std::function<void(Timer&)> onFirst;
+    const std::int64_t* time = nullptr;
 
 protected:
     void CreateControls() override
     {
         for (const char* name : { "First", "Second" }) {
             addControl<Timer>(name, nullptr, {}, 0, 0).Action = [this](Timer& timer) {
-                const ManualTimerClock* clock = ManualTimerClock::current();
-                fired.push_back(timer.Name() + " at " + (clock ? std::to_string(clock->now()) : "-")
+                fired.push_back(timer.Name() + " at " + (time ? std::to_string(*time) : "-")
                     + " reads " + std::to_string(timer.RunMode()));
                 if (onFirst && &timer == &first())
                     onFirst(timer);
@@ -42,7 +43,28 @@ class TimerTest : public UiTest {
 protected:
     using Fired = std::vector<std::string>;
 
+    TimerTest() { window->time = &now; }
+
+    // Moves the clock on a millisecond at a time, so each firing is recorded at its own time.
+    void advance(std::int64_t milliseconds)
+    {
+        for (std::int64_t step = 0; step < milliseconds; ++step) {
+            ++now;
+            clock.advance(1);
+        }
+    }
+
+    // Moves the clock on in one step, within which the test knows no time.
+    void leap(std::int64_t milliseconds)
+    {
+        window->time = nullptr;
+        clock.advance(milliseconds);
+        now += milliseconds;
+        window->time = &now;
+    }
+
     ManualTimerClock clock;
+    std::int64_t now = 0;
     std::shared_ptr<TimedWindow> window = Window::instance<TimedWindow>();
 };
 
@@ -52,7 +74,7 @@ TEST_F(TimerTest, BuiltOffWithASecondPeriod)
     EXPECT_EQ(window->first().Period(), 1000);
     EXPECT_TRUE(window->first().Enabled());
     EXPECT_FALSE(window->first().widget()->isVisible());
-    clock.advance(5000);
+    advance(5000);
     EXPECT_TRUE(window->fired.empty());
 }
 
@@ -61,11 +83,11 @@ TEST_F(TimerTest, SingleFiresOnceAfterItsPeriodAndThenReadsOff)
     auto& timer = window->first();
     timer.setRunMode(Timer::Single);
     timer.setPeriod(100);
-    clock.advance(99);
+    advance(99);
     EXPECT_TRUE(window->fired.empty());
     EXPECT_EQ(timer.RunMode(), Timer::Single);
-    clock.advance(1);
-    clock.advance(1000);
+    advance(1);
+    advance(1000);
     EXPECT_EQ(window->fired, Fired { "First at 100 reads 0" });
     EXPECT_EQ(timer.RunMode(), Timer::Off);
 }
@@ -75,9 +97,9 @@ TEST_F(TimerTest, MultipleFiresEveryPeriodUntilTurnedOff)
     auto& timer = window->first();
     timer.setRunMode(Timer::Multiple);
     timer.setPeriod(50);
-    clock.advance(175);
+    advance(175);
     timer.setRunMode(Timer::Off);
-    clock.advance(1000);
+    advance(1000);
     EXPECT_EQ(window->fired,
         (Fired { "First at 50 reads 2", "First at 100 reads 2", "First at 150 reads 2" }));
 }
@@ -87,12 +109,12 @@ TEST_F(TimerTest, SettingTheModeOrThePeriodStartsTheCountAgain)
 {
     auto& timer = window->first();
     timer.setRunMode(Timer::Multiple);
-    clock.advance(30);
+    advance(30);
     timer.setPeriod(50);
-    clock.advance(50);
-    clock.advance(20);
+    advance(50);
+    advance(20);
     timer.setRunMode(Timer::Multiple);
-    clock.advance(50);
+    advance(50);
     EXPECT_EQ(window->fired, (Fired { "First at 80 reads 2", "First at 150 reads 2" }));
 }
 
@@ -102,9 +124,12 @@ TEST_F(TimerTest, ATimerStartedByAHandlerFiresWithinTheSameStep)
     window->onFirst = [this](Timer&) { window->second().setRunMode(Timer::Multiple); };
     window->first().setPeriod(100);
     window->first().setRunMode(Timer::Single);
-    clock.advance(170);
+    leap(170);
     EXPECT_EQ(window->fired,
-        (Fired { "First at 100 reads 0", "Second at 130 reads 2", "Second at 160 reads 2" }));
+        (Fired { "First at - reads 0", "Second at - reads 2", "Second at - reads 2" }));
+    // Counted from the first timer's firing at 100, not from either end of the step.
+    advance(20);
+    EXPECT_EQ(window->fired.back(), "Second at 190 reads 2");
 }
 
 TEST_F(TimerTest, TimersFireInTheOrderOfTheirTimes)
@@ -113,10 +138,10 @@ TEST_F(TimerTest, TimersFireInTheOrderOfTheirTimes)
     window->second().setPeriod(40);
     window->first().setRunMode(Timer::Multiple);
     window->second().setRunMode(Timer::Multiple);
-    clock.advance(140);
+    leap(140);
     EXPECT_EQ(window->fired,
-        (Fired { "Second at 40 reads 2", "First at 70 reads 2", "Second at 80 reads 2",
-            "Second at 120 reads 2", "First at 140 reads 2" }));
+        (Fired { "Second at - reads 2", "First at - reads 2", "Second at - reads 2",
+            "Second at - reads 2", "First at - reads 2" }));
 }
 
 TEST_F(TimerTest, ADisabledTimerOrOneOfAClosedWindowRaisesNothing)
@@ -125,14 +150,14 @@ TEST_F(TimerTest, ADisabledTimerOrOneOfAClosedWindowRaisesNothing)
     timer.setPeriod(10);
     timer.setRunMode(Timer::Multiple);
     timer.setEnabled(false);
-    clock.advance(50);
+    advance(50);
     EXPECT_TRUE(window->fired.empty());
     timer.setEnabled(true);
-    clock.advance(10);
+    advance(10);
     EXPECT_EQ(window->fired, Fired { "First at 60 reads 2" });
 
     window->Close();
-    clock.advance(100);
+    advance(100);
     EXPECT_EQ(window->fired.size(), 1u);
 }
 
@@ -146,7 +171,7 @@ TEST_F(TimerTest, AModeOrPeriodOutOfRangeIsRefusedAndChangesNothing)
     EXPECT_THROW(timer.setPeriod(0), InvalidArgumentException);
     EXPECT_EQ(timer.RunMode(), Timer::Single);
     EXPECT_EQ(timer.Period(), 40);
-    clock.advance(40);
+    advance(40);
     EXPECT_EQ(window->fired, Fired { "First at 40 reads 0" });
 }
 
@@ -155,7 +180,7 @@ TEST_F(TimerTest, AFailingActionIsReportedAndTheTimerGoesOn)
     window->onFirst = [](Timer&) { throw IOException("The disk is full", 28); };
     window->first().setPeriod(10);
     window->first().setRunMode(Timer::Multiple);
-    clock.advance(20);
+    advance(20);
     EXPECT_EQ(window->fired.size(), 2u);
     EXPECT_EQ(application.errors,
         (std::vector<std::string> {
@@ -177,8 +202,6 @@ TEST(RealTimerTest, TimersFireOnTheEventLoop)
     EXPECT_EQ(std::count(window->fired.begin(), window->fired.end(), "First at - reads 0"), 1);
     EXPECT_EQ(std::count(window->fired.begin(), window->fired.end(), "Second at - reads 2"),
         static_cast<long>(window->fired.size()) - 1);
-    window->Close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(application.errors.empty());
 }
 

@@ -25,16 +25,14 @@ public:
     std::vector<std::string> errors;
 };
 
-// Each test of the ui kit: a registered application that records errors, and every window left
-// open closed and destroyed at the end.
+// Each test of the ui kit: a registered application that records errors. At the end the windows
+// left open close while errors are still recorded, and no error may have been reported.
 class UiTest : public ::testing::Test {
 protected:
     UiTest() { application.registerAsCurrent(); }
     ~UiTest() override
     {
-        for (const auto& window : platform::Window::openWindows())
-            window->Close();
-        settle();
+        closeAllWindows();
         EXPECT_TRUE(application.errors.empty()) << application.errors.front();
     }
 

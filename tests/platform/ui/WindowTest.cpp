@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTest>
 
+#include <limits>
 #include <map>
 #include <thread>
 
@@ -238,6 +239,19 @@ TEST_F(WindowTest, PositionAndSizeReadBackAsSet)
     EXPECT_EQ(window->Top(), 90);
     EXPECT_EQ(window->Width(), 550);
     EXPECT_EQ(window->Height(), 700);
+}
+
+TEST_F(WindowTest, APlaceAtTheEndOfTheCoordinatesKeepsTheFarEdgesWithinThem)
+{
+    constexpr int largest = std::numeric_limits<int>::max();
+    const auto window = Window::instance<LockedWindow>();
+    window->setLeft(largest);
+    window->setTop(largest);
+    window->setHeight(largest);
+    EXPECT_EQ(window->Left(), largest - 550);
+    EXPECT_EQ(window->Top(), largest - 32767);
+    EXPECT_EQ(window->Width(), 550);
+    EXPECT_EQ(window->Height(), 32767);
 }
 
 TEST_F(WindowTest, TabOrderFollowsTabIndexWithGroupChildrenAfterTheirGroup)
