@@ -71,7 +71,8 @@ void MainWindow::applyProperties(std::optional<platform::FolderItem> item)
         throw platform::IOException("\"" + before.name
                 + "\" is no longer the item that was shown: another item has taken its place.",
             ESTALE);
-    // A link row's name is the link's own: renaming the target would leave the link dangling.
+    // A link row's name and visibility are the link's own, in this folder: renaming the target
+    // would leave the link dangling, and the target's folder may lie anywhere.
     std::optional<platform::FolderItem> link = item->AliasItem();
     platform::FolderItem& entry = link ? *link : *item;
 
@@ -92,9 +93,9 @@ void MainWindow::applyProperties(std::optional<platform::FolderItem> item)
     const bool locked = typed.locked != before.locked ? typed.locked : wasLocked;
 
     // A locked (immutable) item takes no other change, so it is unlocked first and locked last.
+    // Visibility is written to the folder's list, never to the item.
     const bool unlockFirst = wasLocked
-        && ((renamed && !link) || creation || modification || visible || readable || writable
-            || extension);
+        && ((renamed && !link) || creation || modification || readable || writable || extension);
     // A lock this account may not change is refused before the first write.
     item->checkLock(unlockFirst ? false : locked);
 
@@ -108,7 +109,7 @@ void MainWindow::applyProperties(std::optional<platform::FolderItem> item)
     if (modification)
         changes.setModificationDate(*item, modification->toDate());
     if (visible)
-        changes.setVisible(*item, typed.visible);
+        changes.setVisible(entry, typed.visible);
     if (readable || writable) {
         // Only the bits changed here; the rest of the mode stays as it is now.
         platform::Permissions permissions(item->PermissionsMode());

@@ -16,8 +16,10 @@ void MainWindow::DeleteBevelButton_Action(platform::BevelButton& /*button*/)
     auto& list = MainListBox();
     for (std::int64_t row = 0; row <= list.RowCount() - 1; ++row) {
         if (list.Selected(row)) {
-            requiredRowItem(row).Remove();
-            // The item is gone, so the fields keep what they showed.
+            const platform::FolderItem item = requiredRowItem(row);
+            // A link row stands for the link this folder lists: its target may lie anywhere.
+            item.AliasItem().value_or(item).Remove();
+            // The item is gone: the fields are emptied and disabled.
             displayProperties(rowItem(row));
             return;
         }

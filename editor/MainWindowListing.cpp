@@ -34,7 +34,7 @@ Attributes readAttributes(const platform::FolderItem& item)
     const platform::Permissions permissions(item.PermissionsMode());
     return { { entry.Name(), AttributeTexts::dateText(created), AttributeTexts::timeText(created),
                  AttributeTexts::dateText(modified), AttributeTexts::timeText(modified),
-                 item.Locked(), item.Visible(), permissions.OwnerRead(), permissions.OwnerWrite(),
+                 item.Locked(), entry.Visible(), permissions.OwnerRead(), permissions.OwnerWrite(),
                  item.ExtensionVisible() },
         entry.NativePath(), item.Length(), item.IsFolder(), item.identity() };
 }

@@ -473,6 +473,23 @@ TEST_F(MainWindowApplyTest, ALockedItemThatMayNotBeUnlockedIsRefusedBeforeAnythi
     EXPECT_EQ(onDisk(temp.path(), item), before);
 }
 
+TEST_F(MainWindowApplyTest, HidingALockedItemLeavesItsLockAlone)
+{
+    SKIP_UNLESS_ITEMS_CAN_BE_LOCKED(temp.path());
+    const std::string item = temp.file("item.txt");
+    setImmutable(item, true);
+    show("item.txt");
+    window().VisibleCheckBox().setValue(false);
+    // Only the folder's list is written: no privilege is needed for it.
+    const OrdinaryAccount account;
+
+    apply();
+
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_EQ(contentsOf(temp / ".hidden"), "item.txt\n");
+    EXPECT_TRUE(isImmutable(item));
+}
+
 TEST_F(MainWindowApplyTest, LockedItemIsUnlockedForTheWritesAndLockedAgain)
 {
     SKIP_UNLESS_ITEMS_CAN_BE_LOCKED(temp.path());
@@ -947,6 +964,17 @@ TEST_F(MainWindowApplyTest, ALinkRowRenamesTheLinkAndWritesTheRestToItsTarget)
     EXPECT_EQ(statOf(target).st_mode & 07777, 0444u);
     EXPECT_EQ(contentsOf(temp / "taken.txt"), "taken");
     EXPECT_NE(rowOf("renamed link"), -1);
+
+    // Hidden or shown is the link's own, in this folder's list; the target's folder is untouched.
+    show("renamed link");
+    ASSERT_TRUE(window().VisibleCheckBox().Value());
+    window().VisibleCheckBox().setValue(false);
+    apply();
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_EQ(contentsOf(temp / ".hidden"), "renamed link\n");
+    EXPECT_EQ(files_test::entriesOf(elsewhere.path()), std::vector<std::string> { "target.txt" });
+    show("renamed link");
+    EXPECT_FALSE(window().VisibleCheckBox().Value());
 }
 
 TEST_F(MainWindowApplyTest, SecondApplyWritesNothingAndFocusesTheList)

@@ -163,7 +163,7 @@ TEST_F(MainWindowDeleteTest, ConfirmedFolderGoesToTheTrashWhole)
     EXPECT_TRUE(fs::exists(trash("info/album.trashinfo")));
 }
 
-TEST_F(MainWindowDeleteTest, LinkRowRemovesTheTargetAndKeepsTheLink)
+TEST_F(MainWindowDeleteTest, LinkRowRemovesTheLinkAndKeepsWhatItLeadsTo)
 {
     temp.folder("elsewhere");
     const std::string target = temp.file("elsewhere/target.txt", "pointed at");
@@ -175,9 +175,9 @@ TEST_F(MainWindowDeleteTest, LinkRowRemovesTheTargetAndKeepsTheLink)
     pressDelete(pressKey(Qt::Key_Return));
 
     EXPECT_TRUE(messages.empty());
-    EXPECT_FALSE(fs::exists(target));
-    EXPECT_EQ(contentsOf(trash("files/target.txt")), "pointed at");
-    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(contentsOf(target), "pointed at");
+    EXPECT_FALSE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(trash("files/shortcut")), target);
     EXPECT_NE(rowOf("shortcut"), -1);
 }
 
