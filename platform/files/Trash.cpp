@@ -45,9 +45,12 @@ dev_t deviceWhereMade(std::string path)
 }
 
 // A trash folder must be a real folder of the user's, on the item's device: a link or a folder
-// that another user made could lead the item anywhere. A missing one is made for the user alone.
+// that another user made could lead the item anywhere. A missing one is made for the user alone,
+// and only where it would lie on that device: never a stray folder on another disk.
 bool usableFolder(const std::string& path, dev_t device)
 {
+    if (deviceOf(folderOf(path)) != device)
+        return false;
     if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
         return false;
     struct stat status { };

@@ -636,6 +636,13 @@ TEST_F(FolderItemRemoveOnAnotherDiskTest, ATrashThatIsALinkOrAnotherUsersIsNever
     EXPECT_TRUE(entriesOf(own).empty());
 }
 
+TEST_F(FolderItemRemoveOnAnotherDiskTest, ADisksOwnTopIsRefusedAndNoTrashIsLeftAboveIt)
+{
+    EXPECT_THROW(FolderItem(disk.path()).Remove(), IOException);
+    EXPECT_TRUE(exists(folder));
+    EXPECT_FALSE(exists(temp / (".Trash-" + uid)));
+}
+
 TEST_F(FolderItemRemoveTest, AnAliasGoesToTheTrashAndItsTargetStays)
 {
     const std::string target = temp.folder("target folder");
