@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace platform {
 
@@ -73,8 +74,7 @@ const Geometry& nearestArea(const Box& frame, const std::vector<Geometry>& areas
     return *std::min_element(areas.begin(), areas.end(), closer);
 }
 
-} // namespace
-
+// The frame kept within the given available areas; with no area it comes back unchanged.
 Geometry keepWithin(const Geometry& frame, const std::vector<Geometry>& areas)
 {
     if (areas.empty())
@@ -92,6 +92,8 @@ Geometry keepWithin(const Geometry& frame, const std::vector<Geometry>& areas)
     return { clamped(frame.left, area.left, area.width, width),
         clamped(frame.top, area.top, area.height, height), width, height };
 }
+
+} // namespace
 
 Geometry keepOnScreen(const Geometry& frame)
 {

@@ -2,8 +2,6 @@
 
 #include "platform/ui/Control.h"
 
-#include <vector>
-
 namespace platform {
 
 // A window's place in screen coordinates, kept where the user can reach it: a frame that the
@@ -12,8 +10,5 @@ namespace platform {
 // and made smaller only where it is larger than that area. Any numbers are safe: nothing
 // overflows.
 Geometry keepOnScreen(const Geometry& frame);
-
-// The same against the given available areas; with no area the frame comes back unchanged.
-Geometry keepWithin(const Geometry& frame, const std::vector<Geometry>& areas);
 
 } // namespace platform

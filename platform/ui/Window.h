@@ -120,8 +120,6 @@ public:
     }
 
     QWidget* widget() const;
-    // The menu bar shown above the content area; nil for none.
-    QMenuBar* menuBar() const { return menuBar_; }
     // Where the content area begins in widget(): below the menu bar.
     int contentTop() const { return menuBarHeight_; }
     // The content place `content` moved, as keepOnScreen does, so that the whole window, its menu

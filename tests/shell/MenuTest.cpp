@@ -1,5 +1,6 @@
 #include "shell/Menu.h"
 #include "AppHarness.h"
+#include "MenuBarOf.h"
 #include "NamedCase.h"
 #include "editor/MainWindow.h"
 #include "preferences/PreferencesWindow.h"
@@ -116,17 +117,9 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(mainWindow->widget()));
     }
 
-    ~MenuTest() override
-    {
-        for (const auto& window : Window::openWindows())
-            window->Close();
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
     QAction& action(const std::string& name) const
     {
-        auto* found = mainWindow->menuBar()->findChild<QAction*>(QString::fromStdString(name));
+        auto* found = menuBarOf(*mainWindow)->findChild<QAction*>(QString::fromStdString(name));
         if (!found)
             throw std::runtime_error("no action " + name);
         return *found;
@@ -174,11 +167,11 @@ TEST_F(MenuTest, EveryItemAsBuiltBoundAndShown)
     }
 
     // Above the main window's content, which keeps its size.
-    ASSERT_NE(mainWindow->menuBar(), nullptr);
+    ASSERT_NE(menuBarOf(*mainWindow), nullptr);
     EXPECT_EQ(mainWindow->Height(), 550);
     EXPECT_EQ(mainWindow->widget()->height(), 550 + mainWindow->contentTop());
     std::vector<std::string> titles;
-    for (const QAction* title : mainWindow->menuBar()->actions())
+    for (const QAction* title : menuBarOf(*mainWindow)->actions())
         titles.push_back(title->text().toStdString() + (title->isEnabled() ? "" : " disabled"));
     EXPECT_EQ(titles, (std::vector<std::string> { "File", "Edit", "Help" }));
     for (const char* title : { "File", "Edit", "Help" }) {

@@ -1,6 +1,7 @@
 #include "shell/Startup.h"
 #include "AppHarness.h"
 #include "FileTestHelpers.h"
+#include "MenuBarOf.h"
 #include "RunMain.h"
 #include "TempFolder.h"
 #include "editor/MainWindow.h"
@@ -72,7 +73,7 @@ TEST(StartupTest, QuitFromTheMainWindowsMenuEndsWithZeroAndSavesThePreferences)
     QAction* quit = nullptr;
     const auto quitShown = [&] {
         const auto window = MainWindow::instance();
-        quit = window->menuBar() ? window->menuBar()->findChild<QAction*>("AppleQuit") : nullptr;
+        quit = menuBarOf(*window) ? menuBarOf(*window)->findChild<QAction*>("AppleQuit") : nullptr;
         return window->Visible() && quit;
     };
     bool chosen = false;

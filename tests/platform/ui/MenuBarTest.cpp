@@ -1,4 +1,5 @@
 #include "GeometryPrint.h"
+#include "MenuBarOf.h"
 #include "NamedCase.h"
 #include "UiTestSupport.h"
 
@@ -97,7 +98,7 @@ protected:
 
     static QAction& action(const Window& window, const char* name)
     {
-        auto* found = window.menuBar()->findChild<QAction*>(name);
+        auto* found = menuBarOf(window)->findChild<QAction*>(name);
         if (!found)
             throw std::runtime_error(std::string("no action ") + name);
         return *found;
@@ -146,10 +147,10 @@ protected:
 TEST_F(MenuBarTest, ADocumentWindowGrowsByTheBarAndItsContentKeepsItsCoordinates)
 {
     const auto window = shownWindow();
-    ASSERT_NE(window->menuBar(), nullptr);
+    ASSERT_NE(menuBarOf(*window), nullptr);
     const int bar = window->contentTop();
     EXPECT_GT(bar, 0);
-    EXPECT_EQ(window->menuBar()->geometry(), QRect(0, 0, 300, bar));
+    EXPECT_EQ(menuBarOf(*window)->geometry(), QRect(0, 0, 300, bar));
 
     window->setLeft(100);
     window->setTop(80);
@@ -173,8 +174,8 @@ TEST_F(MenuBarTest, ADocumentWindowGrowsByTheBarAndItsContentKeepsItsCoordinates
     struct Plain : Window {
         void Layout() override { setType(Window::PlainBox); }
     };
-    EXPECT_EQ(Window::instance<Sheet>()->menuBar(), nullptr);
-    EXPECT_EQ(Window::instance<Plain>()->menuBar(), nullptr);
+    EXPECT_EQ(menuBarOf(*Window::instance<Sheet>()), nullptr);
+    EXPECT_EQ(menuBarOf(*Window::instance<Plain>()), nullptr);
 }
 
 TEST_F(MenuBarTest, KeptOnScreenTheBarAboveTheContentStaysOnTheScreenToo)

@@ -13,21 +13,23 @@ using namespace platform;
 namespace {
 
 // A wide screen, and a smaller one to its right that starts lower: above it lies no screen.
-const std::vector<Geometry> twoScreens = { { 0, 0, 1920, 1080 }, { 1920, 200, 1280, 1024 } };
+const std::vector<ScreenArea> twoScreens = { { { 0, 0, 1920, 1080 }, { 0, 0, 1920, 1080 } },
+    { { 1920, 200, 1280, 1024 }, { 1920, 200, 1280, 1024 } } };
 
 struct PlaceCase : NamedCase {
     Geometry frame;
     Geometry kept;
 };
 
-class KeepWithinTest : public ::testing::TestWithParam<PlaceCase> { };
+class KeepOnScreenPlaceTest : public ::testing::TestWithParam<PlaceCase> { };
 
-TEST_P(KeepWithinTest, PullsThePlaceOntoTheNearestScreen)
+TEST_P(KeepOnScreenPlaceTest, PullsThePlaceOntoTheNearestScreen)
 {
-    EXPECT_EQ(keepWithin(GetParam().frame, twoScreens), GetParam().kept);
+    SeamOverride<std::vector<ScreenArea>()> desktop(screensSeam(), [] { return twoScreens; });
+    EXPECT_EQ(keepOnScreen(GetParam().frame), GetParam().kept);
 }
 
-INSTANTIATE_TEST_SUITE_P(Places, KeepWithinTest,
+INSTANTIATE_TEST_SUITE_P(Places, KeepOnScreenPlaceTest,
     ::testing::Values(PlaceCase { "InsideOneScreen", { 100, 50, 550, 550 }, { 100, 50, 550, 550 } },
         PlaceCase { "AcrossBothScreens", { 1700, 300, 550, 550 }, { 1700, 300, 550, 550 } },
         PlaceCase { "FillingAScreen", { 1920, 200, 1280, 1024 }, { 1920, 200, 1280, 1024 } },
@@ -41,12 +43,6 @@ INSTANTIATE_TEST_SUITE_P(Places, KeepWithinTest,
             "LargestNumbers", { INT_MAX, INT_MAX, INT_MAX, INT_MAX }, { 1920, 200, 1280, 1024 } },
         PlaceCase { "SmallestNumbers", { INT_MIN, INT_MIN, 550, 550 }, { 0, 0, 550, 550 } }),
     CaseName());
-
-TEST(KeepWithinTest, WithoutScreensThePlaceStays)
-{
-    const Geometry far { -9000, 9000, 550, 550 };
-    EXPECT_EQ(keepWithin(far, {}), far);
-}
 
 TEST(KeepOnScreenTest, KeepsToTheAreaThePanelsLeaveOnTheDesktopsScreens)
 {
