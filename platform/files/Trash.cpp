@@ -101,8 +101,8 @@ Trash trashFor(const std::string& path, const std::string& folder, dev_t device)
     }
     const std::string top = topFolderOf(folder, device);
     const std::string uid = std::to_string(getuid());
-    // A shared ".Trash" counts only as a real folder with the sticky bit, as the specification
-    // asks; the user's own folder inside it must pass the checks too.
+    // A shared ".Trash" counts only as a real folder with the sticky bit, which keeps other users
+    // from replacing the user's folder inside it; that folder must pass the checks too.
     const std::string shared = joinPath(top, ".Trash");
     struct stat status { };
     if (lstat(shared.c_str(), &status) == 0 && S_ISDIR(status.st_mode) && (status.st_mode & S_ISVTX)
@@ -147,8 +147,8 @@ std::string trashedName(const std::string& name, int n)
     return name.substr(0, room - suffix.size()) + suffix;
 }
 
-// Reserves a name in the trash for the item at `path` by making its info file first, as the
-// specification asks; returns the name, its info file written.
+// Reserves a name in the trash for the item at `path` by making its info file first, so that no
+// other program trashing at the same time takes the name; returns the name, its info file written.
 std::string reserveName(
     const Trash& trash, const std::string& path, const std::string& name, const std::string& info)
 {
