@@ -50,6 +50,13 @@ bool applicationAlive()
     return QCoreApplication::instance() && !QCoreApplication::closingDown();
 }
 
+// A coordinate worked out in 64 bits, brought back within what an int holds.
+int withinInt(std::int64_t value)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(
+        value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
 // A height with the menu bar's added, within what a widget can be.
 int withBar(int height, int barHeight)
 {
@@ -294,8 +301,7 @@ void Window::changeGeometry(int left, int top, int width, int height)
                            .boundedTo(widget_->maximumSize())
                            .expandedTo(widget_->minimumSize());
     constexpr int largest = std::numeric_limits<int>::max();
-    const int widgetTop = static_cast<int>(std::max<std::int64_t>(
-        std::int64_t { top } - menuBarHeight_, std::numeric_limits<int>::min()));
+    const int widgetTop = withinInt(std::int64_t { top } - menuBarHeight_);
     widget_->setGeometry(std::min(left, largest - size.width()),
         std::min(widgetTop, largest - size.height()), size.width(), size.height());
     relayoutControls();
@@ -305,13 +311,10 @@ Geometry Window::keptOnScreen(const Geometry& content) const
 {
     requireMainThread();
     // Any numbers may come in: the bar is added in 64 bits and the sum kept within int.
-    const auto clamped = [](std::int64_t value) {
-        return static_cast<int>(std::clamp<std::int64_t>(
-            value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-    };
     const int bar = menuBarHeight_;
-    const Geometry whole = keepOnScreen({ content.left, clamped(std::int64_t { content.top } - bar),
-        content.width, clamped(std::int64_t { content.height } + bar) });
+    const Geometry whole
+        = keepOnScreen({ content.left, withinInt(std::int64_t { content.top } - bar), content.width,
+            withinInt(std::int64_t { content.height } + bar) });
     return { whole.left, whole.top + bar, whole.width, std::max(whole.height - bar, 0) };
 }
 
