@@ -20,7 +20,6 @@
 #include <QUrl>
 
 #include <stdexcept>
-#include <thread>
 
 using namespace platform;
 
@@ -445,16 +444,7 @@ TEST_F(ControlsTest, DialogsGoThroughTheirSeamsAndOnlyOnTheMainThread)
     EXPECT_EQ(ShowOpenFileDialog("Any File")->NativePath(), "/chosen");
     EXPECT_EQ(shown, (std::vector<std::string> { "beep", "first line\nsecond line", "Any File" }));
 
-    bool refused = false;
-    std::thread worker([&] {
-        try {
-            MessageBox("from a worker");
-        } catch (const ThreadAccessingUIException&) {
-            refused = true;
-        }
-    });
-    worker.join();
-    EXPECT_TRUE(refused);
+    EXPECT_EQ(errorOnAWorker([] { MessageBox("from a worker"); }), refusedOffTheMainThread);
     EXPECT_EQ(shown.size(), 3u);
 }
 

@@ -1,4 +1,5 @@
 #include "NamedCase.h"
+#include "UiTestSupport.h"
 
 #include "platform/errors/RuntimeException.h"
 #include "platform/ui/Screen.h"
@@ -9,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <thread>
 #include <vector>
 
 using namespace platform;
@@ -109,16 +109,7 @@ TEST(ShowURLErrorTest, OnlyTheMainThreadOpensAddresses)
         ++opened;
         return true;
     });
-    bool refused = false;
-    std::thread worker([&] {
-        try {
-            ShowURL("www.quorvane.example");
-        } catch (const ThreadAccessingUIException&) {
-            refused = true;
-        }
-    });
-    worker.join();
-    EXPECT_TRUE(refused);
+    EXPECT_EQ(errorOnAWorker([] { ShowURL("www.quorvane.example"); }), refusedOffTheMainThread);
     EXPECT_EQ(opened, 0);
 }
 

@@ -9,8 +9,10 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 // An application object that records every error handed to it as "Class: message".
@@ -59,4 +61,26 @@ inline std::vector<std::string> tabOrder(
         at = at->nextInFocusChain();
     } while (at != start);
     return order;
+}
+
+// What the ui kit says to a thread other than the main one.
+inline const std::string refusedOffTheMainThread = "ThreadAccessingUIException: A thread has "
+                                                   "attempted to manipulate a user interface "
+                                                   "element. This can only be done from the "
+                                                   "application's main thread.";
+
+// Runs the operation on a worker thread and gives the error it raised there as "Class: message";
+// empty when it raised none.
+inline std::string errorOnAWorker(const std::function<void()>& operation)
+{
+    std::string error;
+    std::thread worker([&] {
+        try {
+            operation();
+        } catch (const platform::RuntimeException& raised) {
+            error = raised.className() + ": " + raised.Message;
+        }
+    });
+    worker.join();
+    return error;
 }

@@ -10,7 +10,6 @@
 
 #include <limits>
 #include <map>
-#include <thread>
 
 using namespace platform;
 
@@ -535,23 +534,8 @@ TEST_F(WindowTest, OffTheMainThreadEveryOperationIsRefused)
         [&] { (void)window->control<Listbox>("List").RowCount(); },
         [] { (void)Window::instance<AnswerSheet>(); },
     };
-    for (const auto& operation : operations) {
-        std::string className;
-        std::string message;
-        std::thread worker([&] {
-            try {
-                operation();
-            } catch (const RuntimeException& error) {
-                className = error.className();
-                message = error.Message;
-            }
-        });
-        worker.join();
-        EXPECT_EQ(className, "ThreadAccessingUIException");
-        EXPECT_EQ(message,
-            "A thread has attempted to manipulate a user interface element. This can only be "
-            "done from the application's main thread.");
-    }
+    for (const auto& operation : operations)
+        EXPECT_EQ(errorOnAWorker(operation), refusedOffTheMainThread);
     EXPECT_EQ(window->Title(), "Locked");
     EXPECT_FALSE(window->Visible());
 }
