@@ -16,9 +16,9 @@ namespace {
 // removal.
 FolderItemChanges::PutBack extendedAttributePutBack(const FolderItem& item, const char* name)
 {
-    return [&item, name, before = storedExtendedAttribute(item.NativePath(), name)] {
-        if (storedExtendedAttribute(item.NativePath(), name) != before)
-            writeExtendedAttribute(item.NativePath(), name, before);
+    return [&item, name, before = storedExtendedAttribute(reached(item), name)] {
+        if (storedExtendedAttribute(reached(item), name) != before)
+            writeExtendedAttribute(reached(item), name, before);
     };
 }
 
@@ -57,8 +57,8 @@ void FolderItemChanges::setModificationDate(FolderItem& item, const Date& date)
         "modification date",
         [&item] {
             // To the nanosecond: the fields show whole seconds only.
-            return [&item, before = statOf(item.NativePath(), STATX_MTIME).stx_mtime] {
-                setModificationTime(item.NativePath(), before);
+            return [&item, before = statOf(reached(item), STATX_MTIME).stx_mtime] {
+                setModificationTime(reached(item), before);
             };
         },
         [&] { item.setModificationDate(date); });

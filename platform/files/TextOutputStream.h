@@ -7,6 +7,10 @@
 
 namespace platform {
 
+namespace files {
+struct ItemPath;
+} // namespace files
+
 // Writes a text file line by line. The lines go to a temporary file in the same folder, which
 // Close renames over the target: the target holds either its old contents or all the new ones,
 // never a part. A stream destroyed without Close leaves the target untouched.
@@ -19,6 +23,8 @@ public:
     // Raises IOException with the system's code when the temporary file cannot be created.
     static std::unique_ptr<TextOutputStream> Create(
         const FolderItem& file, Links links = WriteThrough);
+    // The same for a file as the platform reaches it.
+    static std::unique_ptr<TextOutputStream> Create(const files::ItemPath& file, Links links);
     ~TextOutputStream();
 
     // Each raises IOException on failure.
@@ -27,12 +33,13 @@ public:
     void Close();
 
 private:
-    TextOutputStream(std::string target, std::string temporary, int fd);
+    TextOutputStream(std::string target, std::string shownTarget, std::string temporary, int fd);
     void writeBuffer();
     // Drops the temporary file and raises IOException for errno `code`.
     [[noreturn]] void fail(int code);
 
     std::string target_;
+    std::string shownTarget_; // the target's name in messages
     std::string temporary_;
     int fd_;
     std::string buffer_;
