@@ -90,7 +90,7 @@ std::optional<std::string> storedExtendedAttribute(
 void writeExtendedAttribute(
     const std::string& path, const std::string& name, const std::optional<std::string>& value);
 
-// Sets the modification time, the access time left alone; raises on failure.
+// Sets the modification time, the access time left as it is; raises on failure.
 void setModificationTime(const std::string& path, const statx_timestamp& time);
 
 // Renames without ever replacing an item of the new name; 0, or -1 with errno set (EEXIST when

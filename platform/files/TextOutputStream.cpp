@@ -53,6 +53,20 @@ std::string writtenPath(const std::string& path)
     return target ? std::string(target.get()) : path;
 }
 
+// Gives the new file the owner, group and mode of the old one it is to replace, so that a file
+// rewritten by another account (root in a user's folder) stays its owner's; 0, or the errno value.
+int takePlaceOf(int fd, const struct stat& old)
+{
+    struct stat made { };
+    if (fstat(fd, &made) != 0)
+        return errno;
+    // Before the mode: a change of owner clears the set-user-ID and set-group-ID bits.
+    if ((made.st_uid != old.st_uid || made.st_gid != old.st_gid)
+        && fchown(fd, old.st_uid, old.st_gid) != 0)
+        return errno;
+    return fchmod(fd, old.st_mode & 07777) != 0 ? errno : 0;
+}
+
 } // namespace
 
 std::unique_ptr<TextOutputStream> TextOutputStream::Create(const FolderItem& file, Links links)
@@ -62,7 +76,8 @@ std::unique_ptr<TextOutputStream> TextOutputStream::Create(const FolderItem& fil
     std::mt19937 random(std::random_device {}());
     for (;;) {
         std::string temporary = temporaryName(target, random);
-        // Mode 0666 less the umask, as for any new file; Close gives it an old file's mode.
+        // Mode 0666 less the umask, as for any new file; Close gives it an old file's owner and
+        // mode.
         files::UniqueFd fd(
             ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666));
         if (fd)
@@ -109,9 +124,14 @@ void TextOutputStream::Close()
 {
     Flush();
     struct stat old { };
-    if (stat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode)
-        && fchmod(fd_, old.st_mode & 07777) != 0)
-        fail(errno);
+    if (lstat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+        // An owner this account may not give away leaves the old file in place, whole.
+        if (const int code = takePlaceOf(fd_, old); code == EPERM)
+            fail(files::refusal(code, target_, "rewritten",
+                "this account may not give a new copy its owner and group"));
+        else if (code != 0)
+            fail(code);
+    }
     if (fsync(fd_) != 0)
         fail(errno);
     const int fd = fd_;
@@ -136,12 +156,17 @@ void TextOutputStream::writeBuffer()
 
 void TextOutputStream::fail(int code)
 {
+    fail(systemError(code, target_));
+}
+
+void TextOutputStream::fail(const IOException& error)
+{
     if (fd_ >= 0)
         ::close(fd_);
     fd_ = -1;
     ::unlink(temporary_.c_str());
     buffer_.clear();
-    files::raise(code, target_);
+    throw error;
 }
 
 } // namespace platform
