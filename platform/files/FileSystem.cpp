@@ -160,6 +160,23 @@ void setModificationTime(const std::string& path, const statx_timestamp& time)
         raise(errno, path);
 }
 
+void takeOwnerAndMode(int fd, const struct stat& old, const std::string& path)
+{
+    struct stat made { };
+    if (fstat(fd, &made) != 0)
+        raise(errno, path);
+    // Before the mode: a change of owner clears the set-user-ID and set-group-ID bits.
+    if ((made.st_uid != old.st_uid || made.st_gid != old.st_gid)
+        && fchown(fd, old.st_uid, old.st_gid) != 0) {
+        if (errno == EPERM)
+            throw refusal(EPERM, path, "rewritten",
+                "this account may not give a new copy its owner and group");
+        raise(errno, path);
+    }
+    if (fchmod(fd, old.st_mode & 07777) != 0)
+        raise(errno, path);
+}
+
 int renameWithoutReplacing(const std::string& from, const std::string& to)
 {
     if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)

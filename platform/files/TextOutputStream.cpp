@@ -53,20 +53,6 @@ std::string writtenPath(const std::string& path)
     return target ? std::string(target.get()) : path;
 }
 
-// Gives the new file the owner, group and mode of the old one it is to replace, so that a file
-// rewritten by another account (root in a user's folder) stays its owner's; 0, or the errno value.
-int takePlaceOf(int fd, const struct stat& old)
-{
-    struct stat made { };
-    if (fstat(fd, &made) != 0)
-        return errno;
-    // Before the mode: a change of owner clears the set-user-ID and set-group-ID bits.
-    if ((made.st_uid != old.st_uid || made.st_gid != old.st_gid)
-        && fchown(fd, old.st_uid, old.st_gid) != 0)
-        return errno;
-    return fchmod(fd, old.st_mode & 07777) != 0 ? errno : 0;
-}
-
 } // namespace
 
 std::unique_ptr<TextOutputStream> TextOutputStream::Create(const FolderItem& file, Links links)
@@ -125,12 +111,11 @@ void TextOutputStream::Close()
     Flush();
     struct stat old { };
     if (lstat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-        // An owner this account may not give away leaves the old file in place, whole.
-        if (const int code = takePlaceOf(fd_, old); code == EPERM)
-            fail(files::refusal(code, target_, "rewritten",
-                "this account may not give a new copy its owner and group"));
-        else if (code != 0)
-            fail(code);
+        try {
+            files::takeOwnerAndMode(fd_, old, target_);
+        } catch (const IOException& error) {
+            fail(error);
+        }
     }
     if (fsync(fd_) != 0)
         fail(errno);
