@@ -92,7 +92,8 @@ public:
     bool ExtensionVisible() const;
     void setExtensionVisible(bool visible);
 
-    // The mode bits; setting writes the whole mode.
+    // The mode bits; setting writes the whole mode. A file system without permissions (FAT)
+    // refuses it: IOException saying so.
     std::uint32_t PermissionsMode() const;
     void setPermissions(const Permissions& permissions);
 
