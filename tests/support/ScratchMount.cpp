@@ -27,13 +27,14 @@ bool mountedOn(const std::string& folder)
         && mountPoint.st_dev != parent.st_dev;
 }
 
-// The first line a program wrote to its log: why it failed.
-std::string firstLineOf(const std::string& log)
+// The last line a program wrote to its log: why it failed.
+std::string lastLineOf(const std::string& log)
 {
     std::ifstream in(log);
-    std::string line;
-    std::getline(in, line);
-    return line;
+    std::string last;
+    for (std::string line; std::getline(in, line);)
+        last = line;
+    return last;
 }
 
 } // namespace
@@ -58,7 +59,7 @@ std::string ScratchMount::mountFat()
     try {
         const ChildProcess format({ "/usr/sbin/mkfs.vfat", "-C", image_, "8192" }, { true, log });
         if (format.waitForExit(10s) != "exit 0")
-            return "no FAT disk can be made here: " + firstLineOf(log);
+            return "no FAT disk can be made here: " + lastLineOf(log);
         driver_ = std::make_unique<ChildProcess>(
             std::vector<std::string> { "/usr/bin/fusefat", "-f", "-o", "rw+", image_, folder_ },
             ChildStreams { true, log });
@@ -75,7 +76,7 @@ std::string ScratchMount::mountFat()
             break;
     }
     driver_.reset();
-    return "a FAT disk cannot be mounted here through fusefat: " + firstLineOf(log);
+    return "a FAT disk cannot be mounted here through fusefat: " + lastLineOf(log);
 }
 
 ScratchMount::~ScratchMount()
