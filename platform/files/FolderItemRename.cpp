@@ -33,6 +33,12 @@ void FolderItem::checkName(const std::string& name) const
     const auto folder = Parent();
     if (name == Name() || !folder)
         return;
+    // A hidden item keeps its line in the folder's list: a name that would split it is refused.
+    if (!HiddenList::canHold(name) && HiddenList(folder->NativePath()).contains(Name()))
+        throw IOException("\"" + Name()
+                + "\" is hidden, and its name cannot hold a line break: \".hidden\" lists one "
+                  "name a line.",
+            EINVAL);
     struct stat status { };
     if (lstat(joinPath(folder->NativePath(), name).c_str(), &status) == 0)
         throw IOException("An item named \"" + name + "\" already exists.", EEXIST);

@@ -18,6 +18,9 @@ class HiddenList {
 public:
     explicit HiddenList(const std::string& folder);
 
+    // Whether the list can hold the name: one name a line, so none with a line break.
+    static bool canHold(const std::string& name);
+
     bool contains(const std::string& name) const;
     void add(const std::string& name);
     void remove(const std::string& name);
