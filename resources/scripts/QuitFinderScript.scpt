@@ -50,6 +50,8 @@ for name in nautilus nemo caja thunar dolphin pcmanfm pcmanfm-qt; do
     desktop=
     windows=
     for pid in $pids; do
+        # An ended one has no command line left to tell what it was.
+        running "$pid" || continue
         if draws_desktop "$name" "$pid"; then
             desktop=yes
         else
