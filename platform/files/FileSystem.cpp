@@ -194,9 +194,32 @@ void writeExtendedAttribute(
 
 void setModificationTime(const ItemPath& path, const statx_timestamp& time)
 {
-    const timespec times[2] = { { 0, UTIME_OMIT }, { time.tv_sec, long(time.tv_nsec) } };
+    // The access time is given as it stands rather than left out: older FUSE drivers (fusefat,
+    // for FAT disks) drop without an error a change that does not carry both times.
+    const struct statx status = statOf(path, STATX_ATIME);
+    const timespec accessed = (status.stx_mask & STATX_ATIME)
+        ? timespec { status.stx_atime.tv_sec, long(status.stx_atime.tv_nsec) }
+        : timespec { 0, UTIME_OMIT };
+    const timespec times[2] = { accessed, { time.tv_sec, long(time.tv_nsec) } };
     if (utimensat(AT_FDCWD, path.reach.c_str(), times, 0) != 0)
         raise(errno, path.shown);
+}
+
+void takeOwnerAndMode(int fd, const struct stat& old, const std::string& path)
+{
+    struct stat made { };
+    if (fstat(fd, &made) != 0)
+        raise(errno, path);
+    // Before the mode: a change of owner clears the set-user-ID and set-group-ID bits.
+    if ((made.st_uid != old.st_uid || made.st_gid != old.st_gid)
+        && fchown(fd, old.st_uid, old.st_gid) != 0) {
+        if (errno == EPERM)
+            throw refusal(EPERM, path, "rewritten",
+                "this account may not give a new copy its owner and group");
+        raise(errno, path);
+    }
+    if (fchmod(fd, old.st_mode & 07777) != 0)
+        raise(errno, path);
 }
 
 namespace {

@@ -141,8 +141,14 @@ std::optional<std::string> storedExtendedAttribute(const ItemPath& path, const s
 void writeExtendedAttribute(
     const ItemPath& path, const std::string& name, const std::optional<std::string>& value);
 
-// Sets the modification time, the access time left alone; raises on failure.
+// Sets the modification time, the access time left as it is; raises on failure.
 void setModificationTime(const ItemPath& path, const statx_timestamp& time);
+
+// Gives a new file, open as `fd`, that is to replace the regular file `old` at `path`, the old
+// file's owner, group and mode: a file rewritten by another account (root in a user's folder)
+// stays its owner's. Raises IOException; EPERM, saying so, where this account may not give the
+// new file that owner.
+void takeOwnerAndMode(int fd, const struct stat& old, const std::string& path);
 
 // Renames without ever replacing an item of the new name; 0, or -1 with errno set (EEXIST when
 // the name is taken). Given the item `expected`, only that item is moved: another one under the

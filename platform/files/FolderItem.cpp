@@ -216,8 +216,15 @@ std::uint32_t FolderItem::PermissionsMode() const
 
 void FolderItem::setPermissions(const Permissions& permissions)
 {
-    if (chmod(reached(*this).reach.c_str(), permissions.mode() & 07777) != 0)
-        raise(errno, path_);
+    if (chmod(reached(*this).reach.c_str(), permissions.mode() & 07777) == 0)
+        return;
+    // FAT, on USB sticks and SD cards, keeps no permissions; some of its drivers lack the call.
+    if (errno == ENOSYS || errno == EOPNOTSUPP)
+        throw IOException("\"" + path_
+                + "\" cannot be given permissions: its file system keeps none (" + systemText(errno)
+                + ").",
+            errno);
+    raise(errno, path_);
 }
 
 } // namespace platform

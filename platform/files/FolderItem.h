@@ -91,8 +91,9 @@ public:
     DateTime ModificationDateTime() const;
     // Stores the creation date in user.creation_time (Linux cannot set a birth time).
     void setCreationDate(const Date& date);
-    // Sets the modification time; the access time is left alone. A date the file system cannot
-    // store raises IOException and the old time stays.
+    // Sets the modification time; the access time is left alone. A file system that keeps times
+    // in coarser steps (FAT: two seconds) stores the nearest step; a date it cannot store at all
+    // raises IOException and the old time stays.
     void setModificationDate(const Date& date);
 
     // The immutable attribute (chattr +i); false where it cannot be read. Setting the value it
@@ -113,7 +114,8 @@ public:
     bool ExtensionVisible() const;
     void setExtensionVisible(bool visible);
 
-    // The mode bits; setting writes the whole mode.
+    // The mode bits; setting writes the whole mode. A file system without permissions (FAT)
+    // refuses it: IOException saying so.
     std::uint32_t PermissionsMode() const;
     void setPermissions(const Permissions& permissions);
 
@@ -121,7 +123,7 @@ public:
     // while it is its folder's entry of that name); afterwards this reference names the item
     // under its new name. An empty name, ".", "..", a name holding "/" or NUL, or an existing name
     // raises IOException before anything changes. A name listed in the folder's ".hidden" file
-    // stays listed under its new name.
+    // stays listed under its new name, so it cannot take a line break.
     void setName(const std::string& name);
     // Raises the IOException that setName(name) would raise for the name itself or for an item
     // already bearing it, without changing anything.

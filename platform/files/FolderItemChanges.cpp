@@ -12,8 +12,7 @@ using namespace files;
 namespace {
 
 // Notes the attribute as it is now, and gives the way to set it back to that exactly: the value
-// itself, or its absence. An item that took no change is left alone: a pipe refuses even a
-// removal.
+// itself, or its absence.
 FolderItemChanges::PutBack extendedAttributePutBack(const FolderItem& item, const char* name)
 {
     return [&item, name, before = storedExtendedAttribute(reached(item), name)] {
@@ -58,7 +57,9 @@ void FolderItemChanges::setModificationDate(FolderItem& item, const Date& date)
         [&item] {
             // To the nanosecond: the fields show whole seconds only.
             return [&item, before = statOf(reached(item), STATX_MTIME).stx_mtime] {
-                setModificationTime(reached(item), before);
+                const statx_timestamp now = statOf(reached(item), STATX_MTIME).stx_mtime;
+                if (now.tv_sec != before.tv_sec || now.tv_nsec != before.tv_nsec)
+                    setModificationTime(reached(item), before);
             };
         },
         [&] { item.setModificationDate(date); });
@@ -78,7 +79,8 @@ void FolderItemChanges::setPermissions(FolderItem& item, const Permissions& perm
         "permissions",
         [&item] {
             return [&item, before = item.PermissionsMode()] {
-                item.setPermissions(Permissions(before));
+                if (item.PermissionsMode() != before)
+                    item.setPermissions(Permissions(before));
             };
         },
         [&] { item.setPermissions(permissions); });

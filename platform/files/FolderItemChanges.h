@@ -12,10 +12,13 @@ namespace platform {
 // Writes attributes of items all or nothing. Each write first notes how to put back what it is
 // about to change; when one fails, everything written so far, the failed write's own part
 // included, is put back in reverse order, and IOException names the attribute that failed (and
-// any that could not be put back). The items must outlive the object.
+// any that could not be put back). An attribute found as it was noted is left alone: a write
+// that failed without changing anything has nothing to undo, and a file system that refused it
+// (a pipe, FAT's missing permissions) would refuse the undoing too. The items must outlive the
+// object.
 class FolderItemChanges {
 public:
-    // Sets an attribute back to what was noted.
+    // Sets an attribute back to what was noted, where it is no longer that.
     using PutBack = std::function<void()>;
 
     FolderItemChanges() = default;

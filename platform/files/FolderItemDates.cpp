@@ -27,6 +27,19 @@ std::optional<std::int64_t> storedCreationTime(const ItemPath& path)
     return seconds;
 }
 
+// Whether a stored time lies less than the coarsest step that file systems keep times in (FAT's
+// two seconds) from the whole second asked for.
+bool withinCoarsestStep(const statx_timestamp& stored, std::int64_t seconds)
+{
+    constexpr std::int64_t step = 2'000'000'000; // nanoseconds
+    // Whole seconds first: only a small difference is turned into nanoseconds.
+    const std::int64_t apart = stored.tv_sec - seconds;
+    if (apart < -2 || apart > 2)
+        return false;
+    const std::int64_t moved = apart * 1'000'000'000 + stored.tv_nsec;
+    return moved > -step && moved < step;
+}
+
 DateTime dateOf(const statx_timestamp& time)
 {
     return DateTime::fromSecondsSinceEpoch(time.tv_sec, time.tv_nsec);
@@ -67,8 +80,10 @@ void FolderItem::setModificationDate(const Date& date)
     const statx_timestamp before = statOf(at, STATX_MTIME).stx_mtime;
     setModificationTime(at, { date.secondsSinceEpoch, 0, 0 });
     // File systems clamp a time outside their range without an error: never report a date as
-    // written when another one was stored.
-    if (statOf(at, STATX_MTIME).stx_mtime.tv_sec != date.secondsSinceEpoch) {
+    // written when another one was stored. A time moved less than the coarsest step a file system
+    // keeps was stored as near as it can be; a clamped one lies far beyond that.
+    const statx_timestamp stored = statOf(at, STATX_MTIME).stx_mtime;
+    if (!withinCoarsestStep(stored, date.secondsSinceEpoch)) {
         setModificationTime(at, before);
         throw IOException("The file system cannot store this modification date.", EOVERFLOW);
     }

@@ -33,6 +33,12 @@ void FolderItem::checkName(const std::string& name) const
     const auto folder = entryFolder();
     if (name == Name() || !folder)
         return;
+    // A hidden item keeps its line in the folder's list: a name that would split it is refused.
+    if (!HiddenList::canHold(name) && HiddenList(reached(*folder)).contains(Name()))
+        throw IOException("\"" + Name()
+                + "\" is hidden, and its name cannot hold a line break: \".hidden\" lists one "
+                  "name a line.",
+            EINVAL);
     const ItemPath sibling = childPath(reached(*folder), name);
     struct stat status { };
     if (lstat(sibling.reach.c_str(), &status) == 0)

@@ -35,7 +35,7 @@ void FolderItem::setVisible(bool visible)
                 + "\" cannot be made visible: a name that begins with \".\" is always hidden.",
             EINVAL);
     const auto folder = entryFolder();
-    if (!folder || name.find('\n') != std::string::npos)
+    if (!folder || !files::HiddenList::canHold(name))
         throw IOException(
             "\"" + name + "\" cannot be hidden: its name cannot be listed in \".hidden\".", EINVAL);
     files::HiddenList hidden(files::reached(*folder));

@@ -44,6 +44,11 @@ HiddenList::HiddenList(const ItemPath& folder)
     }
 }
 
+bool HiddenList::canHold(const std::string& name)
+{
+    return name.find('\n') == std::string::npos;
+}
+
 bool HiddenList::contains(const std::string& name) const
 {
     return std::find(names_.begin(), names_.end(), name) != names_.end();

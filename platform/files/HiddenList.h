@@ -20,6 +20,9 @@ public:
     // The list of the folder as reached: a folder held keeps its list in that folder.
     explicit HiddenList(const ItemPath& folder);
 
+    // Whether the list can hold the name: one name a line, so none with a line break.
+    static bool canHold(const std::string& name);
+
     bool contains(const std::string& name) const;
     void add(const std::string& name);
     void remove(const std::string& name);

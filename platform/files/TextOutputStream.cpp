@@ -68,7 +68,8 @@ std::unique_ptr<TextOutputStream> TextOutputStream::Create(const files::ItemPath
     std::mt19937 random(std::random_device {}());
     for (;;) {
         std::string temporary = temporaryName(target, random);
-        // Mode 0666 less the umask, as for any new file; Close gives it an old file's mode.
+        // Mode 0666 less the umask, as for any new file; Close gives it an old file's owner and
+        // mode.
         files::UniqueFd fd(
             ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666));
         if (fd)
@@ -117,9 +118,13 @@ void TextOutputStream::Close()
 {
     Flush();
     struct stat old { };
-    if (stat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode)
-        && fchmod(fd_, old.st_mode & 07777) != 0)
-        fail(errno);
+    if (lstat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+        try {
+            files::takeOwnerAndMode(fd_, old, shownTarget_);
+        } catch (const IOException& error) {
+            fail(error);
+        }
+    }
     if (fsync(fd_) != 0)
         fail(errno);
     const int fd = fd_;
@@ -144,12 +149,17 @@ void TextOutputStream::writeBuffer()
 
 void TextOutputStream::fail(int code)
 {
+    fail(systemError(code, shownTarget_));
+}
+
+void TextOutputStream::fail(const IOException& error)
+{
     if (fd_ >= 0)
         ::close(fd_);
     fd_ = -1;
     ::unlink(temporary_.c_str());
     buffer_.clear();
-    files::raise(code, shownTarget_);
+    throw error;
 }
 
 } // namespace platform

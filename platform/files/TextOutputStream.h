@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/errors/RuntimeException.h"
 #include "platform/files/FolderItem.h"
 
 #include <memory>
@@ -13,7 +14,9 @@ struct ItemPath;
 
 // Writes a text file line by line. The lines go to a temporary file in the same folder, which
 // Close renames over the target: the target holds either its old contents or all the new ones,
-// never a part. A stream destroyed without Close leaves the target untouched.
+// never a part. The new file keeps the old one's owner, group and mode; where this account may
+// not give it that owner, Close raises and the old file stays. A stream destroyed without Close
+// leaves the target untouched.
 class TextOutputStream {
 public:
     // What becomes of a target that is a symbolic link: written through (the file it leads to is
@@ -35,8 +38,9 @@ public:
 private:
     TextOutputStream(std::string target, std::string shownTarget, std::string temporary, int fd);
     void writeBuffer();
-    // Drops the temporary file and raises IOException for errno `code`.
+    // Drops the temporary file and raises IOException for errno `code`, or `error`.
     [[noreturn]] void fail(int code);
+    [[noreturn]] void fail(const IOException& error);
 
     std::string target_;
     std::string shownTarget_; // the target's name in messages

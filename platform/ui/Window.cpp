@@ -344,6 +344,11 @@ void Window::geometryChanged()
 void Window::Show()
 {
     requireMainThread();
+    show({});
+}
+
+void Window::show(const std::function<void()>& placed)
+{
     if (!opened_) {
         opened_ = true;
         const QScopedValueRollback<bool> held(suppressGeometryEvents_, true);
@@ -351,6 +356,8 @@ void Window::Show()
         // A window that closed itself while opening stays hidden.
         if (!open_)
             return;
+        if (placed)
+            placed();
         if (!resizeable_)
             widget_->setFixedSize(widget_->size());
         widget_->show();
@@ -366,24 +373,34 @@ void Window::Show()
 void Window::ShowModal()
 {
     requireMainThread();
-    runModal([this] { widget_->setWindowModality(Qt::ApplicationModal); });
+    runModal([this] { widget_->setWindowModality(Qt::ApplicationModal); }, {});
 }
 
 void Window::ShowModalWithin(Window& parent)
 {
     requireMainThread();
-    runModal([this, &parent] {
-        // A window-modal dialog blocks its parent window only.
-        widget_->setParent(parent.widget(), widget_->windowFlags());
-        widget_->setWindowModality(Qt::WindowModal);
-        // Where the sheet shows unless its Open event places it: centred on the parent.
-        if (!opened_)
-            changeGeometry(parent.Left() + (parent.Width() - Width()) / 2,
-                parent.Top() + (parent.Height() - Height()) / 2, Width(), Height());
-    });
+    const auto centre = [this, &parent] {
+        changeGeometry(parent.Left() + (parent.Width() - Width()) / 2,
+            parent.Top() + (parent.Height() - Height()) / 2, Width(), Height());
+    };
+    runModal(
+        [this, &parent, &centre] {
+            // A window-modal dialog blocks its parent window only.
+            widget_->setParent(parent.widget(), widget_->windowFlags());
+            widget_->setWindowModality(Qt::WindowModal);
+            // Where the sheet shows unless its Open event places it.
+            if (!opened_)
+                centre();
+        },
+        [this, &parent, &centre] {
+            // A sheet away from the window it blocks would leave that window dead with no sign
+            // why: a place its Open event chose is kept only while the sheet lies on the parent.
+            if (!parent.widget()->frameGeometry().contains(widget_->frameGeometry()))
+                centre();
+        });
 }
 
-void Window::runModal(const std::function<void()>& prepare)
+void Window::runModal(const std::function<void()>& prepare, const std::function<void()>& placed)
 {
     // A second loop would end first and leave the first one running after the window closed.
     if (modalLoop_) {
@@ -392,7 +409,7 @@ void Window::runModal(const std::function<void()>& prepare)
     }
     const auto self = shared_from_this();
     prepare();
-    Show();
+    show(placed);
     if (!open_)
         return;
     QEventLoop loop;

@@ -70,8 +70,8 @@ public:
     // Shows the window; the first showing raises Event_Open just before it appears.
     void Show();
     // Shows the window modally for the whole application / as a sheet on the parent, centred on it
-    // unless its Open event places it; returns when the window has closed. Asked again while it
-    // is shown so, the window comes to the front and the call returns at once.
+    // unless its Open event places it on the parent's frame; returns when the window has closed.
+    // Asked again while it is shown so, the window comes to the front and the call returns at once.
     void ShowModal();
     void ShowModalWithin(Window& parent);
     // Closes the window without asking (Event_Close is raised); it stops being the open window of
@@ -153,8 +153,10 @@ private:
     void applyTabOrder();
     void attachMenuBar();
     void relayoutControls();
-    // Runs `prepare` and a modal loop for the window, unless one runs already.
-    void runModal(const std::function<void()>& prepare);
+    // Shows the window; at the first showing `placed` runs once Event_Open has placed it.
+    void show(const std::function<void()>& placed);
+    // Runs `prepare`, shows the window and runs a modal loop for it, unless one runs already.
+    void runModal(const std::function<void()>& prepare, const std::function<void()>& placed);
     // Presses the window's enabled default (or cancel) button; false when there is none.
     bool pressDefaultButton(bool cancel);
     void applyFlags();

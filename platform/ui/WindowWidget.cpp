@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWindow>
 
 namespace platform {
 
@@ -37,7 +38,8 @@ void WindowWidget::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
-// Presses that no control took arrive here.
+// Presses that no control took arrive here. A sheet has no title bar to be dragged by: its
+// background takes that part, and the window manager moves it.
 void WindowWidget::mousePressEvent(QMouseEvent* event)
 {
     if (!window_) {
@@ -47,6 +49,9 @@ void WindowWidget::mousePressEvent(QMouseEvent* event)
     const QPoint at = event->position().toPoint() - QPoint(0, window_->contentTop());
     bool handled = false;
     dispatch([&] { handled = window_->Event_MouseDown(at.x(), at.y()); });
+    if (!handled && windowType() == Qt::Sheet && event->button() == Qt::LeftButton
+        && windowHandle())
+        handled = windowHandle()->startSystemMove();
     event->setAccepted(handled);
 }
 

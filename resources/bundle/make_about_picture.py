@@ -3,10 +3,10 @@
 metal, lighter at the top, with fine horizontal streaks. Deterministic: run it again and the same
 file comes out. Needs only Python's standard library."""
 import random
-import struct
 import sys
-import zlib
 from pathlib import Path
+
+from png_file import encode
 
 WIDTH, HEIGHT = 300, 100
 
@@ -40,18 +40,7 @@ def pixels():
     return rows
 
 
-def png(rows):
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-
-    raw = b"".join(b"\x00" + bytes(c for pixel in row for c in pixel) for row in rows)
-    header = struct.pack(">IIBBBBB", WIDTH, HEIGHT, 8, 2, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
-            + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
-
-
 if __name__ == "__main__":
     target = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).with_name(
         "AboutWindowMetalPicture.png")
-    target.write_bytes(png(pixels()))
+    target.write_bytes(encode(pixels()))

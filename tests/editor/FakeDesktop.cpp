@@ -54,7 +54,7 @@ void waitForFile(const std::string& path)
 }
 
 // A file manager started from the command line: it runs until its quit command or SIGTERM, its
-// process named after the file; "--quit" asks the running one to end.
+// process named after the file; "--quit" asks the running ones to end.
 std::string commandFake(const std::string& state)
 {
     return "#!/bin/sh\n"
@@ -64,13 +64,16 @@ std::string commandFake(const std::string& state)
           "key=$(basename \"$0\" | tr A-Z a-z)\n"
           "if [ \"${1:-}\" = --quit ]; then\n"
           "    echo \"$key --quit\" >>\"$state/calls.log\"\n"
-          "    [ -e \"$state/$key.stubborn\" ] || kill \"$(cat \"$state/$key.pid\")\"\n"
+          // The command reaches the one process that serves all the program's windows and its
+          // desktop: every one started here stands for a part of it.
+          "    [ -e \"$state/$key.stubborn\" ] && exit 0\n"
+          "    for instance in \"$state/$key\"/*; do kill \"${instance##*/}\"; done\n"
           "    exit 0\n"
           "fi\n"
           "trap 'echo \"$key ended\" >>\"$state/calls.log\"; kill $child; exit 0' TERM\n"
           "sleep 300 &\n"
           "child=$!\n"
-          "echo $$ >\"$state/$key.new\" && mv \"$state/$key.new\" \"$state/$key.pid\"\n"
+          "mkdir -p -m 777 \"$state/$key\" && : >\"$state/$key/$$\"\n"
           "wait $child\n";
 }
 
@@ -132,35 +135,28 @@ FakeDesktop::FakeDesktop(bool fileManagerService)
     homeVariable_ = std::make_unique<EnvironmentVariable>("HOME", folder / homeName);
 }
 
-void FakeDesktop::startManager(const std::string& name, bool stubborn, std::optional<uid_t> user)
+pid_t FakeDesktop::start(const FakeManager& manager)
 {
-    const std::string program = folder / ("bin/" + name);
-    if (access(program.c_str(), F_OK) != 0)
-        writeFile(program, commandFake(folder / "state"), 0755);
-    if (stubborn)
-        writeFile(folder / ("state/" + lower(name) + ".stubborn"), "", 0644);
+    const std::string program = folder / ("bin/" + manager.name);
     std::vector<std::string> arguments { program };
-    if (user) {
-        const std::string id = std::to_string(*user);
+    if (manager.name == "dolphin") {
+        writeFile(program, files_test::contentsOf(FAKE_FILE_MANAGER), 0755);
+        arguments.insert(
+            arguments.end(), { "dolphin", folder / "state/calls.log", instances(manager.name) });
+    } else if (access(program.c_str(), F_OK) != 0)
+        writeFile(program, commandFake(folder / "state"), 0755);
+    if (manager.stubborn)
+        writeFile(folder / ("state/" + lower(manager.name) + ".stubborn"), "", 0644);
+    arguments.insert(arguments.end(), manager.arguments.begin(), manager.arguments.end());
+    if (manager.user) {
+        const std::string id = std::to_string(*manager.user);
         arguments.insert(arguments.begin(),
             { "/usr/bin/setpriv", "--reuid=" + id, "--regid=" + id, "--clear-groups", "--" });
     }
     managers_.push_back(std::make_unique<ChildProcess>(arguments));
-    waitForFile(pidFile(name));
-}
-
-void FakeDesktop::startDolphin()
-{
-    const std::string program = folder / "bin/dolphin";
-    writeFile(program, files_test::contentsOf(FAKE_FILE_MANAGER), 0755);
-    managers_.push_back(std::make_unique<ChildProcess>(std::vector<std::string> {
-        program, "dolphin", folder / "state/calls.log", pidFile("dolphin") }));
-    waitForFile(pidFile("dolphin"));
-}
-
-bool FakeDesktop::managerRunning(const std::string& name) const
-{
-    return processRunning(std::stoi(files_test::contentsOf(pidFile(name))));
+    const pid_t pid = managers_.back()->pid();
+    waitForFile(instances(manager.name) + "/" + std::to_string(pid));
+    return pid;
 }
 
 std::vector<std::string> FakeDesktop::calls() const
@@ -188,14 +184,7 @@ std::string FakeDesktop::homeURI() const
     return "file://" + base + "/" + homeEncoded;
 }
 
-bool FakeDesktop::realManagerRunning()
+std::string FakeDesktop::instances(const std::string& name) const
 {
-    return std::system("pgrep -u \"$(id -u)\" -i -x 'nautilus|nemo|caja|thunar|dolphin|pcmanfm|"
-                       "pcmanfm-qt' >/dev/null")
-        == 0;
-}
-
-std::string FakeDesktop::pidFile(const std::string& name) const
-{
-    return folder / ("state/" + lower(name) + ".pid");
+    return folder / ("state/" + lower(name));
 }

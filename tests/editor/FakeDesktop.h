@@ -11,6 +11,18 @@
 #include <string>
 #include <vector>
 
+// A file manager as the quit script finds it: its process name and its command line.
+struct FakeManager {
+    // "nautilus", "Thunar", "pcmanfm", "dolphin"...
+    std::string name;
+    // What follows the program on its command line: "--desktop"...
+    std::vector<std::string> arguments = {};
+    // It ignores its quit command.
+    bool stubborn = false;
+    // It runs as that user rather than as this one.
+    std::optional<uid_t> user = std::nullopt;
+};
+
 // A desktop for the shipped relaunch scripts to work on, set up in the environment for the life
 // of the object: fake file managers first on PATH, a private session bus that starts a fake
 // org.freedesktop.FileManager1 when asked (unless told not to), and a home folder whose name needs
@@ -19,14 +31,8 @@ class FakeDesktop {
 public:
     explicit FakeDesktop(bool fileManagerService = true);
 
-    // Starts the file manager of that process name ("nautilus", "Thunar", "pcmanfm"...) for this
-    // user or as another one, and returns once it runs. A stubborn one ignores its quit command.
-    void startManager(
-        const std::string& name, bool stubborn = false, std::optional<uid_t> user = std::nullopt);
-    // Dolphin, which is asked to quit over the session bus.
-    void startDolphin();
-    // Whether the file manager started under that name (letter case ignored) still runs.
-    bool managerRunning(const std::string& name) const;
+    // Starts a file manager and returns its process number once it runs.
+    pid_t start(const FakeManager& manager);
 
     // The calls the fakes received, in order: "nautilus --quit", "nautilus ended" (on SIGTERM),
     // "dolphin quit", "ShowFolders ['URI'] ''".
@@ -37,14 +43,12 @@ public:
     std::string homeURI() const;
     std::string busAddress() const { return busAddress_; }
 
-    // Does a process of this user bear a file manager's name? The quit script would ask it to quit.
-    static bool realManagerRunning();
-
     TempFolder folder;
 
 private:
-    // The file where the file manager of that name writes its process number once it runs.
-    std::string pidFile(const std::string& name) const;
+    // The folder where each running file manager of that name has a file named after its process
+    // number.
+    std::string instances(const std::string& name) const;
 
     std::string busAddress_;
     std::unique_ptr<ChildProcess> bus_;

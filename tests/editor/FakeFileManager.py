@@ -4,7 +4,8 @@
 Usage: FakeFileManager.py ROLE LOG [READY]
   filemanager1  the org.freedesktop.FileManager1 service: logs each call with its arguments
   dolphin       owns org.kde.dolphin-PID and ends when asked to quit, as Dolphin does
-Each call goes to the end of LOG; once the name is owned, the process number goes to READY.
+Each call goes to the end of LOG; once the name is owned, a file named after the process number is
+made in the folder READY.
 """
 import os
 import sys
@@ -32,7 +33,7 @@ ROLES = {
 }
 
 role, log_path = sys.argv[1], sys.argv[2]
-ready_path = sys.argv[3] if len(sys.argv) > 3 else None
+ready_folder = sys.argv[3] if len(sys.argv) > 3 else None
 bus_name, object_path, interface_xml = ROLES[role]
 loop = GLib.MainLoop()
 
@@ -60,10 +61,9 @@ def on_bus(connection, _name):
 
 
 def on_name(_connection, _name):
-    if ready_path:
-        with open(ready_path + ".tmp", "w", encoding="utf-8") as ready:
-            ready.write(str(os.getpid()))
-        os.rename(ready_path + ".tmp", ready_path)
+    if ready_folder:
+        os.makedirs(ready_folder, exist_ok=True)
+        open(os.path.join(ready_folder, str(os.getpid())), "w", encoding="utf-8").close()
 
 
 Gio.bus_own_name(Gio.BusType.SESSION, bus_name, Gio.BusNameOwnerFlags.NONE,

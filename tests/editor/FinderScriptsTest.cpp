@@ -1,7 +1,8 @@
 // The shipped scripts, as the bundle carries them, on a fake desktop.
-#include "ScopedEnvironment.h"
 #include "FakeDesktop.h"
 #include "NamedCase.h"
+#include "PrivateProcessView.h"
+#include "ScopedEnvironment.h"
 
 #include "platform/errors/RuntimeException.h"
 #include "platform/files/ScriptRunner.h"
@@ -42,12 +43,7 @@ platform::RuntimeException failureOf(const std::string& name)
 
 class QuitScriptTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        if (FakeDesktop::realManagerRunning())
-            GTEST_SKIP()
-                << "a file manager of this user runs: the quit script would ask it to quit";
-    }
+    void SetUp() override { SKIP_UNLESS_PROCESS_VIEW_IS_PRIVATE(); }
 
     FakeDesktop desktop;
 };
@@ -59,7 +55,7 @@ TEST_F(QuitScriptTest, NoFileManagerRunningIsNotAnError)
 }
 
 struct ManagerCase : NamedCase {
-    std::string process;
+    FakeManager manager;
     Calls calls;
 };
 
@@ -69,26 +65,65 @@ class QuitManagerTest : public QuitScriptTest,
 // Every other file manager's command is on PATH too: only the running one may be called.
 TEST_P(QuitManagerTest, AsksTheRunningOneThroughItsOwnCommandAndWaitsForItsEnd)
 {
-    const ManagerCase& manager = GetParam();
-    if (manager.process == "dolphin")
-        desktop.startDolphin();
-    else
-        desktop.startManager(manager.process);
+    const pid_t manager = desktop.start(GetParam().manager);
     runShipped("QuitFinderScript.scpt");
-    EXPECT_EQ(desktop.calls(), manager.calls);
-    EXPECT_FALSE(desktop.managerRunning(manager.process));
+    EXPECT_EQ(desktop.calls(), GetParam().calls);
+    EXPECT_FALSE(processRunning(manager));
 }
 
 INSTANTIATE_TEST_SUITE_P(Managers, QuitManagerTest,
     ::testing::Values(
-        ManagerCase { "Nautilus", "nautilus", { "nautilus --quit", "nautilus ended" } },
-        ManagerCase { "Nemo", "nemo", { "nemo --quit", "nemo ended" } },
-        ManagerCase { "Caja", "caja", { "caja --quit", "caja ended" } },
-        ManagerCase { "Thunar", "Thunar", { "thunar --quit", "thunar ended" } },
-        ManagerCase { "PCManFMQt", "pcmanfm-qt", { "pcmanfm-qt --quit", "pcmanfm-qt ended" } },
+        ManagerCase { "Nautilus", { "nautilus" }, { "nautilus --quit", "nautilus ended" } },
+        ManagerCase { "Nemo", { "nemo" }, { "nemo --quit", "nemo ended" } },
+        ManagerCase { "Caja", { "caja", { "--no-desktop" } }, { "caja --quit", "caja ended" } },
+        // Xfce's and Plasma's sessions keep them running for the bus, which starts them again.
+        ManagerCase { "Thunar", { "Thunar", { "--daemon" } }, { "thunar --quit", "thunar ended" } },
+        ManagerCase { "Dolphin", { "dolphin", { "--daemon" } }, { "dolphin quit" } },
+        ManagerCase { "PCManFMQt", { "pcmanfm-qt" }, { "pcmanfm-qt --quit", "pcmanfm-qt ended" } },
         // No quit command: it ends cleanly on SIGTERM.
-        ManagerCase { "PCManFM", "pcmanfm", { "pcmanfm ended" } },
-        ManagerCase { "Dolphin", "dolphin", { "dolphin quit" } }),
+        ManagerCase { "PCManFM", { "pcmanfm" }, { "pcmanfm ended" } }),
+    CaseName());
+
+// A file manager process, and whether it still runs after the quit step.
+struct Instance {
+    FakeManager manager;
+    bool stays;
+};
+
+struct DesktopCase : NamedCase {
+    std::vector<Instance> instances;
+    Calls calls;
+};
+
+class QuitDesktopTest : public QuitScriptTest,
+                        public ::testing::WithParamInterface<DesktopCase> { };
+
+// Nothing would start the desktop again. Where only a quit command reaches the windows, it would
+// reach the desktop too: they stay as well.
+TEST_P(QuitDesktopTest, LeavesTheProcessThatDrawsTheDesktopRunning)
+{
+    std::vector<pid_t> pids;
+    for (const Instance& instance : GetParam().instances)
+        pids.push_back(desktop.start(instance.manager));
+    runShipped("QuitFinderScript.scpt");
+    EXPECT_EQ(desktop.calls(), GetParam().calls);
+    for (std::size_t i = 0; i < pids.size(); ++i) {
+        const FakeManager& manager = GetParam().instances[i].manager;
+        EXPECT_EQ(processRunning(pids[i]), GetParam().instances[i].stays)
+            << manager.name << " " << ::testing::PrintToString(manager.arguments);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, QuitDesktopTest,
+    ::testing::Values(DesktopCase { "LXDE",
+                          { { { "pcmanfm", { "--desktop", "--profile", "LXDE" } }, true },
+                              { { "pcmanfm" }, false } },
+                          { "pcmanfm ended" } },
+        DesktopCase { "LXQt",
+            { { { "pcmanfm-qt", { "--desktop", "--profile=lxqt" } }, true },
+                { { "pcmanfm-qt" }, true } },
+            {} },
+        DesktopCase { "MATE", { { { "caja" }, true } }, {} }),
     CaseName());
 
 TEST_F(QuitScriptTest, LeavesTheFileManagersOfOtherUsersAlone)
@@ -96,17 +131,17 @@ TEST_F(QuitScriptTest, LeavesTheFileManagersOfOtherUsersAlone)
     if (geteuid() != 0)
         GTEST_SKIP() << "starting a process as another user needs root";
     constexpr uid_t nobody = 65534;
-    desktop.startManager("nautilus", false, nobody);
-    desktop.startManager("pcmanfm", false, nobody);
+    const pid_t nautilus = desktop.start({ .name = "nautilus", .user = nobody });
+    const pid_t pcmanfm = desktop.start({ .name = "pcmanfm", .user = nobody });
     runShipped("QuitFinderScript.scpt");
     EXPECT_EQ(desktop.calls(), Calls {});
-    EXPECT_TRUE(desktop.managerRunning("nautilus"));
-    EXPECT_TRUE(desktop.managerRunning("pcmanfm"));
+    EXPECT_TRUE(processRunning(nautilus));
+    EXPECT_TRUE(processRunning(pcmanfm));
 }
 
 TEST_F(QuitScriptTest, AFileManagerThatStaysIsAnError)
 {
-    desktop.startManager("nautilus", true);
+    desktop.start({ .name = "nautilus", .stubborn = true });
     const auto error = failureOf("QuitFinderScript.scpt");
     EXPECT_EQ(error.ErrorNumber, 1);
     EXPECT_NE(error.Message.find(": The file manager (process "), std::string::npos)

@@ -326,6 +326,45 @@ TEST_F(MainWindowApplyTest, OnAFileSystemWithoutExtendedAttributesOnlyWhatNeedsT
     EXPECT_EQ(files_test::entriesOf(disk.path()), std::vector<std::string> { "renamed.txt" });
 }
 
+// FAT, on USB sticks and SD cards, keeps modification times in steps of two seconds and no
+// permissions.
+TEST_F(MainWindowApplyTest, OnAFatDiskATimeTakesItsStepAndPermissionsAreRefusedChangingNothing)
+{
+    ScratchMount disk(temp / "disk", "vfat");
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.reason();
+    const std::string item = disk.path() + "/item.txt";
+    std::ofstream(item) << "x";
+    const auto showItem = [&] {
+        window().processFolder(platform::FolderItem(disk.path()));
+        selectRow("item.txt");
+    };
+    showItem();
+    window().ModificationDateTextField().setText("06/03/2021");
+    window().ModificationTimeTextField().setText("09:07:03");
+
+    apply();
+
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_EQ(statOf(item).st_mtim.tv_sec, localTime(2021, 3, 6, 9, 7, 2));
+    EXPECT_EQ(window().ModificationTimeTextField().Text(), "09:07:02");
+
+    showItem();
+    window().WritableCheckBox().setValue(false);
+    const struct stat before = statOf(item);
+
+    apply();
+
+    EXPECT_EQ(reportedMessage().rfind("Message: Nothing was changed: the permissions could not be "
+                                      "written (\""
+                      + item + "\" cannot be given permissions: its file system keeps none (",
+                  0),
+        0u)
+        << messages.front();
+    EXPECT_EQ(statOf(item).st_mode, before.st_mode);
+    EXPECT_EQ(statOf(item).st_mtim.tv_sec, before.st_mtim.tv_sec);
+}
+
 TEST_F(MainWindowApplyTest, ApplyWritesEveryEditedField)
 {
     // An account that may not lock items leaves the lock as it is.
@@ -669,6 +708,7 @@ TEST_F(MainWindowApplyTest, NameTheSystemRefusesIsReportedAndNothingIsWritten)
     };
     const std::string item = temp.file("item.txt", "x", localTime(2020, 6, 1, 12, 0, 0));
     temp.file("other.txt", "other");
+    temp.file(".hidden", "item.txt\n");
     const bool locked = !files_test::whyItemsCannotBeLocked(temp.path());
     const Case cases[] = {
         { "", "Message: A name cannot be empty." },
@@ -676,6 +716,10 @@ TEST_F(MainWindowApplyTest, NameTheSystemRefusesIsReportedAndNothingIsWritten)
         { "..", "Message: The name \"..\" is reserved for a folder's own entries." },
         { "a/b", "Message: A name cannot hold \"/\" or a NUL character." },
         { "other.txt", "Message: An item named \"other.txt\" already exists." },
+        // The list of hidden names holds one a line.
+        { "x\ny2",
+            "Message: \"item.txt\" is hidden, and its name cannot hold a line break: \".hidden\" "
+            "lists one name a line." },
         // The system's own limit, found by looking the name up before the unlock.
         { std::string(256, 'n'),
             "Message: " + (temp / std::string(256, 'n')) + ": " + std::strerror(ENAMETOOLONG) },
@@ -703,6 +747,7 @@ TEST_F(MainWindowApplyTest, NameTheSystemRefusesIsReportedAndNothingIsWritten)
         EXPECT_FALSE(attributeOf(item, creationAttribute));
         EXPECT_EQ(statOf(item).st_mtim.tv_sec, localTime(2020, 6, 1, 12, 0, 0));
         EXPECT_EQ(contentsOf(temp / "other.txt"), "other");
+        EXPECT_EQ(contentsOf(temp / ".hidden"), "item.txt\n");
     }
 }
 

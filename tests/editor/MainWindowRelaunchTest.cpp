@@ -1,6 +1,7 @@
 #include "EditorFixture.h"
 #include "FakeDesktop.h"
 #include "NamedCase.h"
+#include "PrivateProcessView.h"
 
 #include "platform/files/ScriptRunner.h"
 #include "platform/thread/SleepCurrent.h"
@@ -161,12 +162,11 @@ private:
 
 TEST_F(ShippedRelaunchTest, QuitsTheRunningFileManagerThenShowsTheHomeFolder)
 {
-    if (FakeDesktop::realManagerRunning())
-        GTEST_SKIP() << "a file manager of this user runs: the quit script would ask it to quit";
+    SKIP_UNLESS_PROCESS_VIEW_IS_PRIVATE();
     // The bundle's Resources folder, reached through an alias.
     std::filesystem::create_directories(bundleParent / "Attribute Editor.app/Contents");
     std::filesystem::create_directory_symlink(BUNDLE_RESOURCES, resources());
-    desktop.startManager("nautilus");
+    desktop.start({ "nautilus" });
 
     press();
     EXPECT_EQ(desktop.calls(),

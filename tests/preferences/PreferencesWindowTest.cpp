@@ -4,12 +4,11 @@
 #include "GeometryPrint.h"
 #include "NamedCase.h"
 #include "editor/MainWindow.h"
+#include "platform/ui/Screen.h"
 #include "preferences/PreferencesModule.h"
 
 #include <QApplication>
 #include <QEvent>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -235,32 +234,30 @@ TEST_F(PreferencesWindowTest, ThePreferencesCommandShowsANewSheetOnTheMainWindow
     EXPECT_TRUE(Window::openWindows().size() == 1 && Window::openWindows()[0] == mainWindow);
 }
 
-// Where the sheet opens for a stored left and top.
+// Where the sheet opens for a stored left and top, on a screen of 1000 x 650 whose left and bottom
+// edges the main window's content reaches: 0, 100, 550 x 550, in a frame that ends at 551, 651.
+// Centred on it the sheet is at 65, 315.
 struct PlaceCase : NamedCase {
     std::int64_t left;
     std::int64_t top;
+    int shownLeft;
+    int shownTop;
 };
 
 class PreferencesPlaceTest : public PreferencesWindowTest,
                              public ::testing::WithParamInterface<PlaceCase> { };
 
-TEST_P(PreferencesPlaceTest, EachStoredCoordinateAppliesOnItsOwnAndTheSheetStaysOnScreen)
+TEST_P(PreferencesPlaceTest, EachStoredCoordinateAppliesOnItsOwnOnScreenAndOnTheMainWindow)
 {
-    mainWindow->setLeft(40);
-    mainWindow->setTop(30);
-    // Centred on the main window: the platform's place for a sheet.
-    const int centredLeft = 40 + (mainWindow->Width() - 420) / 2;
-    const int centredTop = 30 + (mainWindow->Height() - 120) / 2;
-    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    ASSERT_GE(screen.width(), 800);
-    ASSERT_GE(screen.height(), 600);
-    ASSERT_LE(centredTop + 120, screen.bottom());
-
-    const auto expected = [&](std::int64_t stored, int centred, int last) {
-        if (stored < 0)
-            return centred;
-        return stored > last ? last : static_cast<int>(stored);
-    };
+    const platform::SeamOverride<std::vector<platform::ScreenArea>()> screen(
+        platform::screensSeam(), [] {
+            return std::vector<platform::ScreenArea> { { { 0, 0, 1000, 650 },
+                { 0, 0, 1000, 650 } } };
+        });
+    mainWindow->setLeft(0);
+    mainWindow->setTop(100);
+    // The offscreen platform's frame is two pixels wide.
+    ASSERT_EQ(mainWindow->widget()->frameGeometry().bottomRight(), QPoint(551, 651));
     preferencesWindowLeft_ = GetParam().left;
     preferencesWindowTop_ = GetParam().top;
     Geometry shown;
@@ -268,16 +265,21 @@ TEST_P(PreferencesPlaceTest, EachStoredCoordinateAppliesOnItsOwnAndTheSheetStays
         shown = shownAt(sheet);
         pressOK(sheet);
     });
-    EXPECT_EQ(shown,
-        (Geometry { expected(GetParam().left, centredLeft, screen.right() + 1 - 420),
-            expected(GetParam().top, centredTop, screen.bottom() + 1 - 120), 420, 120 }));
+    EXPECT_EQ(shown, (Geometry { GetParam().shownLeft, GetParam().shownTop, 420, 120 }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, PreferencesPlaceTest,
-    ::testing::Values(PlaceCase { "NothingStored", -1, -1 }, PlaceCase { "LeftZero", 0, -1 },
-        PlaceCase { "LeftOnly", 120, -1 }, PlaceCase { "TopOnly", -1, 40 },
-        PlaceCase { "Both", 30, 40 }, PlaceCase { "OffScreen", 5000, 4000 },
-        PlaceCase { "BeyondTheWindowRange", 1234567890123, 1 }),
+    ::testing::Values(PlaceCase { "NothingStored", -1, -1, 65, 315 },
+        PlaceCase { "LeftZero", 0, -1, 0, 315 }, PlaceCase { "LeftOnly", 120, -1, 120, 315 },
+        PlaceCase { "TopOnly", -1, 110, 65, 110 }, PlaceCase { "Both", 130, 110, 130, 110 },
+        PlaceCase { "OnTheMainWindowsFarCorner", 132, 530, 132, 530 },
+        // Off the main window: centred on it as when nothing is stored.
+        PlaceCase { "OverTheMainWindowsRightEdge", 133, 110, 65, 315 },
+        PlaceCase { "AboveTheMainWindow", 100, 20, 65, 315 },
+        PlaceCase { "OffScreenBeyondTheMainWindow", 5000, 110, 65, 315 },
+        // Brought onto the screen first, and so onto the main window.
+        PlaceCase { "OffScreenBelow", 100, 5000, 100, 530 },
+        PlaceCase { "BeyondTheWindowRange", 1, 1234567890123, 1, 530 }),
     CaseName());
 
 TEST_F(PreferencesWindowTest, AMoveIsRecordedAndTheNextSheetOpensThere)

@@ -140,6 +140,22 @@ inline void swapForLink(
         throw failure("cannot link " + folder);
 }
 
+// An account other than the test's, with its group: nobody and nogroup, which every Debian has.
+inline constexpr uid_t otherAccount = 65534;
+inline constexpr gid_t otherGroup = 65534;
+
+// Skips the test where this account cannot give items to another account: only root can.
+#define SKIP_UNLESS_ITEMS_CAN_BE_GIVEN_AWAY()                                                      \
+    if (geteuid() != 0)                                                                            \
+    GTEST_SKIP() << "only root can give an item to another account"
+
+// Gives the item itself, a link too, to the other account and its group.
+inline void giveToOtherAccount(const std::string& path)
+{
+    if (lchown(path.c_str(), otherAccount, otherGroup) != 0)
+        throw failure("cannot give " + path + " to another account");
+}
+
 // Whether the name is taken, by anything, a dangling link too.
 inline bool exists(const std::string& path)
 {

@@ -43,7 +43,7 @@ OrdinaryAccount::OrdinaryAccount()
     for (int i = 0; i < _LINUX_CAPABILITY_U32S_3; ++i)
         effective_[i] = capabilities[i].effective;
     for (const int privilege :
-        { CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER, CAP_LINUX_IMMUTABLE })
+        { CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER, CAP_CHOWN, CAP_LINUX_IMMUTABLE })
         capabilities[CAP_TO_INDEX(privilege)].effective &= ~CAP_TO_MASK(privilege);
     set(capabilities);
 }

@@ -3,7 +3,8 @@
 #include <cstdint>
 
 // For its scope, the calling thread is refused what an ordinary account is refused: it gives up the
-// privileges by which root reads and writes any item, acts as any item's owner and locks items.
+// privileges by which root reads and writes any item, acts as any item's owner, gives items to
+// other accounts and locks items.
 // An ordinary account holds none of them, so for it nothing changes. The system checks the thread
 // that makes a call, and the program's file work runs on the test's own thread.
 class OrdinaryAccount {

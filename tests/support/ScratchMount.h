@@ -1,11 +1,15 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
+class ChildProcess;
+
 // A file system of its own mounted on a new folder for one test, unmounted at its end: ramfs has
-// no extended attributes, and either is a disk apart from the temporary folders. Mounting needs
-// the privilege to (CAP_SYS_ADMIN); without it nothing is mounted and reason() says why, for the
-// test to skip.
+// no extended attributes, tmpfs is a disk apart from the temporary folders, and "vfat" is a FAT
+// disk as on USB sticks and SD cards (an image beside the folder, mounted through the FUSE driver
+// fusefat, so no kernel module is needed). Mounting needs the privilege to (CAP_SYS_ADMIN, and
+// /dev/fuse for FAT); without it nothing is mounted and reason() says why, for the test to skip.
 class ScratchMount {
 public:
     ScratchMount(const std::string& folder, const std::string& type);
@@ -18,6 +22,11 @@ public:
     const std::string& path() const { return folder_; }
 
 private:
+    // Makes a FAT image and starts its driver; the reason when it cannot.
+    std::string mountFat();
+
     std::string folder_;
     std::string reason_;
+    std::string image_; // of a FAT disk, with its driver's log beside it
+    std::unique_ptr<ChildProcess> driver_; // fusefat
 };

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Runs the built application on a real X server (Xvfb) with a private session bus and the
-# accessibility bus, and uses it through that bus as a screen reader user would
-# (real_window_test.py), quits it from its File menu; then its preferences file must hold the nine
-# lines, the update option ticked in the preferences sheet among them.
+# Runs the built application on a real X server (Xvfb) under a window manager (openbox) with a
+# private session bus and the accessibility bus, and uses it through that bus as a screen reader
+# user would (real_window_test.py), quits it from its File menu; then its preferences file must
+# hold the nine lines, the update option ticked in the preferences sheet among them.
 #   RealWindowTest.sh EXECUTABLE
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -41,6 +41,20 @@ if [ -z "$display" ]; then
     exit 1
 fi
 export DISPLAY=":$display"
+# Windows are moved and placed by a window manager, as on a desktop; the sheets' drags need one.
+openbox --sm-disable 2>"$work/openbox.log" &
+wm=$!
+trap 'kill "$wm" "$xvfb" 2>/dev/null; wait "$wm" "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
+managed() { [[ $(xprop -root _NET_SUPPORTING_WM_CHECK) == *"window id"* ]]; }
+for _ in $(seq 300); do
+    managed && break
+    sleep 0.1
+done
+if ! managed; then
+    echo "FAIL: openbox did not start" >&2
+    cat "$work/openbox.log" >&2
+    exit 1
+fi
 if ! dbus-run-session -- bash "$0" --inside "$executable" "$work/opened" 2>"$work/log"; then
     cat "$work/log" >&2
     exit 1

@@ -5,7 +5,9 @@ folder it lists, the user's trash).
     real_window_test.py EXECUTABLE FOLDER
 
 Makes the items of FOLDER, starts the application on it, runs the scenarios in order, then chooses
-File > Quit and expects status 0. The trash is the one under XDG_DATA_HOME."""
+File > Quit and expects status 0 and the preferences sheet's place in the preferences file. The
+trash is the one under XDG_DATA_HOME; windows are read from the X server, where a window manager
+runs."""
 
 import os
 import subprocess
@@ -16,7 +18,9 @@ from datetime import datetime, timezone
 import pyatspi
 
 import screen_reader as reader
-from screen_reader import Failure, choose, click, find, find_all, text_of, type_into, wait_for
+from screen_reader import (Failure, choose, click, find, find_all, middle_of, round_trip, text_of,
+                           type_into, wait_for, xdotool)
+from x_server import Place, drag, place_of, shown_windows, window_of_width
 
 APPLICATION = "attribute-editor"
 # The application runs in UTC, so the dates it shows are these.
@@ -25,13 +29,23 @@ NEW_MODIFICATION_DATE = "24/12/2019"
 UPDATE_OPTION = "Automatically check for update at launch."
 FIELD_LABELS = ["Name:", "Creation date:", "Creation time:", "Modification date:",
                 "Modification time:", "Size:"]
+# The windows are told apart on the screen by their widths. The main window's content is 550 high,
+# below its menu bar.
+MAIN_WINDOW_WIDTH = 550
+MAIN_CONTENT_HEIGHT = 550
+PREFERENCES_SHEET_WIDTH = 420
+PREFERENCES_SHEET_HEIGHT = 120
+DELETE_SHEET_WIDTH = 300
 
 
 @dataclass
 class Session:
     app: object
+    pid: int
     folder: str
     trash: str
+    # Where the user left the preferences sheet.
+    sheet_place: Place | None = None
 
 
 def make_items(folder):
@@ -50,6 +64,23 @@ def select_row(app, name):
     if not reader.is_selected(row):
         click(row)
     reader.wait_for_text(find(app, "text", "Name:"), name)
+
+
+def drag_sheet_by_its_background(session, width, by):
+    """Drags the sheet that is `width` wide by its background near its top left corner, where no
+    control is: the window manager must move it by `by`. Returns its window and its new place."""
+    sheet = window_of_width(session.pid, width)
+    before = place_of(sheet)
+    after = Place(before.x + by[0], before.y + by[1], before.width, before.height)
+    start = (before.x + 5, before.y + 5)
+    drag(session.app, start, (start[0] + by[0], start[1] + by[1]),
+         lambda: place_of(sheet) == after, f"the sheet to follow the drag from {before} to {after}")
+    return sheet, after
+
+
+def close_preferences(app):
+    click(find(app, "push button", "OK"))
+    wait_for(lambda: not find_all(app, "check box", UPDATE_OPTION), "the sheet to close")
 
 
 def every_field_list_and_button_has_its_name(session):
@@ -102,6 +133,7 @@ def delete_asks_on_a_sheet_then_trashes(session):
     click(find(app, "push button", "Delete the file"))
     find(app, "label", "Warning, do you confirm you want to deleted this file?")
     find(app, "push button", "No (Cancel)")
+    drag_sheet_by_its_background(session, DELETE_SHEET_WIDTH, (40, -30))
     click(find(app, "push button", "Yes (Delete)"))
     wait_for(lambda: os.path.exists(os.path.join(session.trash, "files", "doomed")),
              '"doomed" in the trash')
@@ -125,8 +157,48 @@ def preferences_sheet_keeps_a_ticked_box(session):
         raise Failure(f'"{UPDATE_OPTION}" is ticked already')
     click(box)
     wait_for(lambda: reader.has_state(box, pyatspi.STATE_CHECKED), f'"{UPDATE_OPTION}" ticked')
-    click(find(app, "push button", "OK"))
-    wait_for(lambda: not find_all(app, "check box", UPDATE_OPTION), "the sheet to close")
+    close_preferences(app)
+
+
+def preferences_sheet_moves_by_its_background_and_reopens_there(session):
+    app = session.app
+    choose(app, "Edit", "Preferences...")
+    sheet, moved = drag_sheet_by_its_background(session, PREFERENCES_SHEET_WIDTH, (-40, 30))
+    # A drag that starts on a control is the control's: the sheet stays, and OK, released away
+    # from it, does not close it.
+    drag(app, middle_of(find(app, "push button", "OK")), (moved.x + 100, moved.y + 100))
+    round_trip(app)
+    if sheet not in shown_windows(session.pid):
+        raise Failure("a drag from OK closed the sheet")
+    if place_of(sheet) != moved:
+        raise Failure(f"a drag from OK moved the sheet from {moved} to {place_of(sheet)}")
+    close_preferences(app)
+    choose(app, "Edit", "Preferences...")
+    reopened = place_of(window_of_width(session.pid, PREFERENCES_SHEET_WIDTH))
+    if reopened != moved:
+        raise Failure(f"the sheet reopened at {reopened}, not where it was left: {moved}")
+    close_preferences(app)
+    session.sheet_place = moved
+
+
+def preferences_sheet_left_off_the_main_window_opens_on_it(session):
+    app = session.app
+    main = window_of_width(session.pid, MAIN_WINDOW_WIDTH)
+    # The main window moves right, so that the sheet's place hangs off its left edge.
+    left = session.sheet_place.x + 100
+    xdotool("windowmove", main, str(left), str(place_of(main).y))
+    wait_for(lambda: place_of(main).x == left, f"the main window to move to x = {left}")
+    now = place_of(main)
+    choose(app, "Edit", "Preferences...")
+    shown = place_of(window_of_width(session.pid, PREFERENCES_SHEET_WIDTH))
+    content_top = now.y + now.height - MAIN_CONTENT_HEIGHT
+    centred = Place(now.x + (now.width - PREFERENCES_SHEET_WIDTH) // 2,
+                    content_top + (MAIN_CONTENT_HEIGHT - PREFERENCES_SHEET_HEIGHT) // 2,
+                    PREFERENCES_SHEET_WIDTH, PREFERENCES_SHEET_HEIGHT)
+    if shown != centred:
+        raise Failure(f"the sheet opened at {shown}, not centred on the main window at {now}: "
+                      f"{centred}")
+    close_preferences(app)
 
 
 SCENARIOS = [
@@ -136,6 +208,8 @@ SCENARIOS = [
     delete_asks_on_a_sheet_then_trashes,
     about_shows_the_name_version_and_address,
     preferences_sheet_keeps_a_ticked_box,
+    preferences_sheet_moves_by_its_background_and_reopens_there,
+    preferences_sheet_left_off_the_main_window_opens_on_it,
 ]
 
 
@@ -149,16 +223,27 @@ def quit_from_the_file_menu(app, process):
         raise Failure(f"exit status {status} after File > Quit")
 
 
+def preferences_file_keeps_where_the_sheet_was_left(session):
+    """An opening that could not use the place does not replace it."""
+    with open(os.path.join(os.environ["XDG_CONFIG_HOME"], "Attribute Editor")) as file:
+        lines = file.read().splitlines()
+    for line in [f"PREFERENCESWINDOWLEFT = {session.sheet_place.x}",
+                 f"PREFERENCESWINDOWTOP = {session.sheet_place.y}"]:
+        if line not in lines:
+            raise Failure(f'no line "{line}" in the preferences file: {lines}')
+
+
 def main(executable, folder):
     make_items(folder)
     process = subprocess.Popen([executable, folder], env=dict(os.environ, TZ="UTC"))
     try:
-        session = Session(reader.application(APPLICATION), folder,
+        session = Session(reader.application(APPLICATION), process.pid, folder,
                           os.path.join(os.environ["XDG_DATA_HOME"], "Trash"))
         for scenario in SCENARIOS:
             scenario(session)
             print(f"ok: {scenario.__name__}")
         quit_from_the_file_menu(session.app, process)
+        preferences_file_keeps_where_the_sheet_was_left(session)
     except Failure as failure:
         ended = process.poll()
         print(f"FAIL: {failure}", file=sys.stderr)

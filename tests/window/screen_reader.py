@@ -79,6 +79,11 @@ def names_of(root, role):
     return [a.name for a in find_all(root, role)]
 
 
+def round_trip(app):
+    """Asks the application something: once it answers, it has taken what it was sent before."""
+    _ = app.childCount
+
+
 def has_state(accessible, state):
     return accessible.getState().contains(state)
 
@@ -100,13 +105,17 @@ def xdotool(*arguments):
     subprocess.run(["xdotool", *arguments], check=True)
 
 
+def middle_of(accessible):
+    """The point in the middle of the object on the screen."""
+    extents = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return extents.x + extents.width // 2, extents.y + extents.height // 2
+
+
 def click(accessible):
     """A real click in the middle of the object, once it is enabled."""
     wait_for(lambda: has_state(accessible, pyatspi.STATE_ENABLED),
              f'"{accessible.name}" to be enabled')
-    extents = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    x = extents.x + extents.width // 2
-    y = extents.y + extents.height // 2
+    x, y = middle_of(accessible)
     # No --sync: it waits for a move, and there is none when the pointer is there already. The
     # server takes the move before the click all the same.
     xdotool("mousemove", str(x), str(y), "click", "1")

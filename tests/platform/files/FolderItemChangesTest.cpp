@@ -1,5 +1,6 @@
 #include "FileTestHelpers.h"
 #include "OrdinaryAccount.h"
+#include "ScratchMount.h"
 #include "TempFolder.h"
 
 #include "platform/errors/RuntimeException.h"
@@ -12,6 +13,8 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cstring>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -99,6 +102,36 @@ TEST(FolderItemChangesTest, WhatCannotBePutBackIsNamedToo)
         << message;
     EXPECT_EQ(files_test::contentsOf(temp / "item"), "theirs");
     EXPECT_EQ(entriesOf(temp.path()), (Names { ".hidden", "item", "renamed" }));
+}
+
+// FAT keeps no permissions: a write it refuses leaves the item as it was, so there is nothing to
+// put back, and the write before it is put back as usual.
+TEST(FolderItemChangesTest, AWriteThatChangedNothingIsNotPutBack)
+{
+    TempFolder temp;
+    const ScratchMount disk(temp / "disk", "vfat");
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.reason();
+    const std::string path = disk.path() + "/item";
+    std::ofstream(path) << "x";
+    struct stat before { };
+    ASSERT_EQ(stat(path.c_str(), &before), 0);
+    FolderItem item(path);
+    FolderItemChanges changes;
+
+    const std::string message = failureOf([&] {
+        changes.setModificationDate(item, { 1'000'000'000, 0 });
+        changes.setPermissions(item, Permissions(before.st_mode & 0555));
+    });
+
+    EXPECT_EQ(message,
+        "Nothing was changed: the permissions could not be written (\"" + path
+            + "\" cannot be given permissions: its file system keeps none (" + std::strerror(ENOSYS)
+            + ").).");
+    struct stat after { };
+    ASSERT_EQ(stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    EXPECT_EQ(after.st_mode, before.st_mode);
 }
 
 TEST(FolderItemChangesTest, AnItemOfOnesOwnThatOneMayNotReadIsPutBackExactly)

@@ -176,6 +176,41 @@ TEST(FolderItemRenameTest, AHiddenItemStaysHiddenUnderItsNewName)
     EXPECT_EQ(contentsOf(temp / ".hidden"), "before\nstill secret\nafter\n");
 }
 
+// ".hidden" lists one name a line: a listed name with a line break would split in two, showing
+// the item and hiding whatever bears the first part.
+TEST(FolderItemRenameTest, AHiddenItemTakesNoNameTheListCannotHold)
+{
+    TempFolder temp;
+    temp.file(".hidden", "hidden\n");
+    FolderItem hidden(temp.file("hidden"));
+    FolderItem shown(temp.file("shown"));
+    temp.file("x");
+    const std::string refused = "\"hidden\" is hidden, and its name cannot hold a line break: "
+                                "\".hidden\" lists one name a line.";
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        std::string message;
+    } cases[] = {
+        { "rename", [&] { hidden.setName("x\ny2"); }, refused },
+        { "check the rename", [&] { hidden.checkName("x\ny2"); }, refused },
+        { "hide", [&] { FolderItem(temp.file("a\nb")).setVisible(false); },
+            "\"a\nb\" cannot be hidden: its name cannot be listed in \".hidden\"." },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const IOException error = refusalOf(c.change);
+        EXPECT_EQ(error.ErrorNumber, EINVAL);
+        EXPECT_EQ(error.Message, c.message);
+        EXPECT_EQ(contentsOf(temp / ".hidden"), "hidden\n");
+        EXPECT_TRUE(exists(temp / "hidden"));
+    }
+    // An item the list does not hold may bear such a name.
+    shown.setName("shown\nagain");
+    EXPECT_EQ(entriesOf(temp.path()), (Names { ".hidden", "a\nb", "hidden", "shown\nagain", "x" }));
+    EXPECT_EQ(contentsOf(temp / ".hidden"), "hidden\n");
+}
+
 TEST(FolderItemDatesTest, ModificationDateIsWrittenAndTheAccessTimeLeftAlone)
 {
     TempFolder temp;
@@ -205,6 +240,28 @@ TEST(FolderItemDatesTest, ADateTheFileSystemCannotStoreRaisesAndKeepsTheOldTime)
     });
     EXPECT_EQ(error.ErrorNumber, EOVERFLOW);
     EXPECT_EQ(item.ModificationDateTime().secondsSinceEpoch(), 1614935223);
+}
+
+// FAT, on USB sticks and SD cards, keeps modification times in steps of two seconds and its
+// years from 1980.
+TEST(FolderItemDatesTest, OnFatATimeTakesItsStepAndADateOutOfItsRangeIsRefused)
+{
+    TempFolder temp;
+    const ScratchMount disk(temp / "disk", "vfat");
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.reason();
+    const std::string path = disk.path() + "/file";
+    std::ofstream(path) << "x";
+    FolderItem item(path);
+
+    item.setModificationDate(Date { 1614935223, 0 }); // an odd second
+    EXPECT_EQ(item.ModificationDateTime().secondsSinceEpoch(), 1614935222);
+
+    const IOException error = refusalOf([&] {
+        item.setModificationDate(Date { 168'000'000, 0 }); // 1975
+    });
+    EXPECT_EQ(error.ErrorNumber, EOVERFLOW);
+    EXPECT_EQ(item.ModificationDateTime().secondsSinceEpoch(), 1614935222);
 }
 
 TEST(FolderItemDatesTest, CreationDateIsStoredInItsAttribute)
@@ -379,6 +436,28 @@ TEST(FolderItemVisibleTest, AListThatIsNoRegularFileIsNeitherFollowedNorWritten)
         EXPECT_EQ(entriesOf(temp.path()), (Names { ".hidden", "item" }));
         EXPECT_EQ(contentsOf(elsewhere), "item\n");
     }
+}
+
+// Root changing what another account's folder hides leaves that account its own list.
+TEST(FolderItemVisibleTest, InAnotherAccountsFolderTheListStaysTheirs)
+{
+    SKIP_UNLESS_ITEMS_CAN_BE_GIVEN_AWAY();
+    TempFolder temp;
+    const std::string folder = temp.folder("theirs");
+    const std::string list = temp.file("theirs/.hidden", "listed\n");
+    temp.file("theirs/item");
+    for (const std::string& path : { folder, list, folder + "/item" })
+        files_test::giveToOtherAccount(path);
+    ASSERT_EQ(chmod(list.c_str(), 0640), 0);
+
+    FolderItem(folder + "/item").setVisible(false);
+
+    EXPECT_EQ(contentsOf(list), "listed\nitem\n");
+    struct stat status { };
+    ASSERT_EQ(lstat(list.c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, files_test::otherAccount);
+    EXPECT_EQ(status.st_gid, files_test::otherGroup);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
 }
 
 TEST(FolderItemVisibleTest, ADotNameCannotBeMadeVisible)
@@ -627,10 +706,9 @@ TEST_F(FolderItemRemoveOnAnotherDiskTest, ATrashThatIsALinkOrAnotherUsersIsNever
     chmod(shared.c_str(), 01777);
     mkdir((shared + "/" + uid).c_str(), 0777);
     mkdir(own.c_str(), 0777);
-    if (getuid() != 0)
-        GTEST_SKIP() << "only root can give a folder to another user";
-    ASSERT_EQ(chown((shared + "/" + uid).c_str(), 65534, 65534), 0);
-    ASSERT_EQ(chown(own.c_str(), 65534, 65534), 0);
+    SKIP_UNLESS_ITEMS_CAN_BE_GIVEN_AWAY();
+    files_test::giveToOtherAccount(shared + "/" + uid);
+    files_test::giveToOtherAccount(own);
     EXPECT_EQ(removeItem(), "");
     EXPECT_TRUE(entriesOf(shared + "/" + uid).empty());
     EXPECT_TRUE(entriesOf(own).empty());

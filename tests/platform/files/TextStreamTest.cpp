@@ -1,4 +1,5 @@
 #include "FileTestHelpers.h"
+#include "OrdinaryAccount.h"
 #include "TempFolder.h"
 
 #include "platform/errors/RuntimeException.h"
@@ -10,7 +11,9 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstring>
 #include <limits>
+#include <optional>
 
 using namespace platform;
 using files_test::contentsOf;
@@ -224,6 +227,51 @@ TEST(TextOutputStreamTest, AFailedWriteRaisesAndLeavesTheTargetAndNoTemporaryFil
     EXPECT_EQ(errorNumberOf([&] { writeLines(folder + "/taken", { "new" }); }), EISDIR);
     EXPECT_EQ(contentsOf(folder + "/taken/inside"), "kept");
     EXPECT_EQ(entriesOf(folder), (Lines { "prefs", "taken" }));
+}
+
+// A file that root rewrites for another account stays theirs; one whose owner this account may not
+// give a new copy is not replaced.
+TEST(TextOutputStreamTest, AReplacedFileKeepsItsOwnerGroupAndModeOrStaysAsItWas)
+{
+    SKIP_UNLESS_ITEMS_CAN_BE_GIVEN_AWAY();
+    TempFolder temp;
+    const std::string path = temp.file("prefs", "old\n");
+    files_test::giveToOtherAccount(path);
+    // A change of owner clears the set-group-ID bit: the mode must come after it.
+    ASSERT_EQ(chmod(path.c_str(), 02750), 0);
+    const auto expectOwnedAsBefore = [&] {
+        struct stat status { };
+        ASSERT_EQ(lstat(path.c_str(), &status), 0);
+        EXPECT_EQ(status.st_uid, files_test::otherAccount);
+        EXPECT_EQ(status.st_gid, files_test::otherGroup);
+        EXPECT_EQ(status.st_mode & 07777, 02750u);
+    };
+
+    writeLines(path, { "new" });
+    EXPECT_EQ(contentsOf(path), "new\n");
+    expectOwnedAsBefore();
+
+    std::optional<IOException> refused;
+    {
+        const OrdinaryAccount account;
+        const auto stream = TextOutputStream::Create(FolderItem(path));
+        stream->WriteLine("newer");
+        try {
+            stream->Close();
+        } catch (const IOException& error) {
+            refused = error;
+        }
+    }
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->ErrorNumber, EPERM);
+    EXPECT_EQ(refused->Message,
+        "\"" + path
+            + "\" cannot be rewritten: this account may not give a new copy its owner and "
+              "group ("
+            + std::strerror(EPERM) + ").");
+    EXPECT_EQ(contentsOf(path), "new\n");
+    expectOwnedAsBefore();
+    EXPECT_EQ(entriesOf(temp.path()), Lines { "prefs" });
 }
 
 TEST(TextOutputStreamTest, ATargetThatIsALinkIsWrittenThroughAndStaysALink)

@@ -1,5 +1,8 @@
 #include "UiTestSupport.h"
 
+#include "GeometryPrint.h"
+#include "NamedCase.h"
+
 #include "platform/ui/Controls.h"
 
 #include <QApplication>
@@ -432,6 +435,56 @@ TEST_F(WindowTest, ASheetIsModalOnItsParentUntilAButtonClosesIt)
     clickThroughTheWindowSystem(parent->control<PushButton>("Ok"));
     EXPECT_EQ(parent->pressed, (std::vector<std::string> { "Ok" }));
 }
+
+// A sheet whose Open event puts it at a place of its own, as one that remembers its place does.
+class PlacedSheet : public AnswerSheet {
+public:
+    void Event_Open() override
+    {
+        setLeft(openAt.left);
+        setTop(openAt.top);
+    }
+
+    Geometry openAt;
+};
+
+struct SheetPlaceCase : NamedCase {
+    Geometry openAt;
+    bool kept; // else centred on the parent
+};
+
+class SheetPlaceTest : public UiTest, public ::testing::WithParamInterface<SheetPlaceCase> { };
+
+TEST_P(SheetPlaceTest, APlaceFromTheOpenEventIsKeptOnlyOnTheParent)
+{
+    const auto parent = Window::instance<LockedWindow>();
+    parent->Show();
+    parent->setLeft(30);
+    parent->setTop(20);
+    // The offscreen platform's frame is two pixels wide.
+    ASSERT_EQ(parent->widget()->frameGeometry(), QRect(28, 18, 554, 554));
+    const auto sheet = Window::instance<PlacedSheet>();
+    sheet->openAt = GetParam().openAt;
+    Geometry shown;
+    SeamOverride<void(Window&)> answer(Window::modalShown(), [&](Window& window) {
+        shown = { window.Left(), window.Top(), window.Width(), window.Height() };
+        QTest::keyClick(window.widget(), Qt::Key_Escape);
+    });
+    sheet->ShowModalWithin(*parent);
+    const Geometry centred { 30 + 125, 20 + 225, 300, 100 };
+    EXPECT_EQ(shown, GetParam().kept ? GetParam().openAt : centred);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, SheetPlaceTest,
+    ::testing::Values(SheetPlaceCase { "Inside", { 100, 300, 300, 100 }, true },
+        SheetPlaceCase { "OnTheFramesTopLeftCorner", { 28, 18, 300, 100 }, true },
+        SheetPlaceCase { "OnTheFramesBottomRightCorner", { 282, 472, 300, 100 }, true },
+        SheetPlaceCase { "OverTheLeftEdge", { 27, 300, 300, 100 }, false },
+        SheetPlaceCase { "OverTheRightEdge", { 283, 300, 300, 100 }, false },
+        SheetPlaceCase { "OverTheTopEdge", { 100, 17, 300, 100 }, false },
+        SheetPlaceCase { "OverTheBottomEdge", { 100, 473, 300, 100 }, false },
+        SheetPlaceCase { "FarAway", { 2000, 1500, 300, 100 }, false }),
+    CaseName());
 
 TEST_F(WindowTest, ShownModallyAgainItComesForwardWithoutASecondLoop)
 {
