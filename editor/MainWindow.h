@@ -101,7 +101,7 @@ public:
     void disableProperties();
     // Shows the item's attributes; a link's Name field is the link's own. An item that cannot be
     // shown (nil, missing, unreadable) empties and disables the fields instead, and what made it
-    // unreadable is raised.
+    // unreadable is raised; a link that leads nowhere shows only its name, and can be deleted.
     void displayProperties(const std::optional<platform::FolderItem>& item);
     // Writes what the user changed in the fields to the item, all or nothing, then lists the
     // folder again. Nothing is written unless the item is still the one shown.
@@ -112,6 +112,10 @@ public:
     std::optional<platform::FolderItem> rowItem(std::int64_t row) const;
     // The same, raising NilObjectException when the row's text names no item.
     platform::FolderItem requiredRowItem(std::int64_t row) const;
+    // Raises unless the row item is still the item the fields show: the listed folder's path
+    // still leads to the folder listed, and the row's entry (a link row's link itself) and the
+    // item it stands for are still those shown. Apply and Delete act on nothing else.
+    void requireShown(const std::optional<platform::FolderItem>& item) const;
 
     const std::optional<platform::FolderItem>& folder() const
     {
@@ -146,11 +150,17 @@ protected:
 private:
     // The item the fields show, and what they showed of it.
     struct ShownItem {
-        platform::FolderItem::Identity identity;
+        // The row's entry (a link row's link itself), and the item it stands for: nil for a link
+        // that leads nowhere.
+        platform::FolderItem::Identity entry;
+        std::optional<platform::FolderItem::Identity> item;
         AttributeFields fields;
     };
 
     void showFields(const AttributeFields& fields);
+    void showLinkLeadingNowhere(const platform::FolderItem& link);
+    // Selects the row of exactly that name, which shows its item; none when no row bears it.
+    void selectRowNamed(const std::string& name);
     AttributeFields typedFields() const;
 
     std::optional<platform::FolderItem> folder_;

@@ -6,7 +6,6 @@
 #include "platform/files/FolderItemChanges.h"
 #include "platform/runtime/Application.h"
 
-#include <cerrno>
 #include <optional>
 
 namespace {
@@ -45,11 +44,13 @@ void MainWindow::ApplyPushButton_Action(platform::PushButton&)
     platform::Listbox& list = MainListBox();
     for (std::int64_t row = 0; row <= list.RowCount() - 1; ++row) {
         if (list.Selected(row)) {
+            // The entry's name once written.
+            const std::string name = NameTextField().Text();
             applyProperties(rowItem(row));
-            // The folder has been listed anew: show what stands at this position now, when the
-            // shorter listing still reaches it.
-            if (row < list.RowCount())
-                displayProperties(rowItem(row));
+            // Listed anew, with no row selected: the item just applied is selected again, under
+            // its new name, wherever the order put it, and shown.
+            selectRowNamed(name);
+            break;
         }
         platform::yieldToOtherThreads();
     }
@@ -58,19 +59,10 @@ void MainWindow::ApplyPushButton_Action(platform::PushButton&)
 
 void MainWindow::applyProperties(std::optional<platform::FolderItem> item)
 {
-    if (!folder_)
-        throw platform::NilObjectException("No folder is listed.");
-    if (!shown_)
-        throw platform::NilObjectException("No item is shown.");
+    // Nothing is written to an item other than the one shown; the typed values stay in the fields.
+    requireShown(item);
     const AttributeFields& before = shown_->fields;
     const AttributeFields typed = typedFields();
-    // Nothing is written to an item other than the one shown; the typed values stay in the fields.
-    if (!item || !item->Exists())
-        throw platform::IOException("\"" + before.name + "\" no longer exists.", ENOENT);
-    if (item->identity() != shown_->identity)
-        throw platform::IOException("\"" + before.name
-                + "\" is no longer the item that was shown: another item has taken its place.",
-            ESTALE);
     // A link row's name and visibility are the link's own, in this folder: renaming the target
     // would leave the link dangling, and the target's folder may lie anywhere.
     std::optional<platform::FolderItem> link = item->AliasItem();

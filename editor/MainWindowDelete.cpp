@@ -16,11 +16,13 @@ void MainWindow::DeleteBevelButton_Action(platform::BevelButton& /*button*/)
     auto& list = MainListBox();
     for (std::int64_t row = 0; row <= list.RowCount() - 1; ++row) {
         if (list.Selected(row)) {
-            const platform::FolderItem item = requiredRowItem(row);
+            const auto item = rowItem(row);
+            requireShown(item);
             // A link row stands for the link this folder lists: its target may lie anywhere.
-            item.AliasItem().value_or(item).Remove();
-            // The item is gone: the fields are emptied and disabled.
-            displayProperties(rowItem(row));
+            item->AliasItem().value_or(*item).Remove();
+            // The item is gone, and so is its row: with no row selected the fields are empty.
+            list.RemoveRow(row);
+            disableProperties();
             return;
         }
         platform::yieldToOtherThreads();

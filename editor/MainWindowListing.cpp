@@ -10,6 +10,7 @@
 #include "platform/text/Text.h"
 #include "platform/ui/Dialogs.h"
 
+#include <cerrno>
 #include <initializer_list>
 #include <utility>
 
@@ -22,7 +23,8 @@ struct Attributes {
     std::string path;
     std::uint64_t length = 0;
     bool isFolder = false;
-    platform::FolderItem::Identity identity;
+    platform::FolderItem::Identity entry;
+    platform::FolderItem::Identity item;
 };
 
 Attributes readAttributes(const platform::FolderItem& item)
@@ -36,7 +38,7 @@ Attributes readAttributes(const platform::FolderItem& item)
                  AttributeTexts::dateText(modified), AttributeTexts::timeText(modified),
                  item.Locked(), entry.Visible(), permissions.OwnerRead(), permissions.OwnerWrite(),
                  item.ExtensionVisible() },
-        entry.NativePath(), item.Length(), item.IsFolder(), item.identity() };
+        entry.NativePath(), item.Length(), item.IsFolder(), entry.identity(), item.identity() };
 }
 
 void showFlag(platform::CheckBox& box, bool enabled, bool value)
@@ -66,7 +68,9 @@ void setPlace(platform::Window& window, const platform::Geometry& place)
 
 void MainWindow::processFolder(const platform::FolderItem& folder)
 {
-    folder_ = folder;
+    // Held open from here on: what is shown and acted on is reached through this folder, never
+    // through its path again.
+    folder_ = folder.held();
     MainGroupBox().setCaption(
         platform::Replace(FilesContainedMessage(), "%FOLDERNAME%", folder_->Name()));
     auto& list = MainListBox();
@@ -104,6 +108,8 @@ void MainWindow::displayProperties(const std::optional<platform::FolderItem>& it
     // The fields never keep another item's values: Apply would write them onto this one.
     if (!item || !item->Exists()) {
         disableProperties();
+        if (const auto link = item ? item->AliasItem() : std::nullopt; link && link->Exists())
+            showLinkLeadingNowhere(*link);
         return;
     }
     Attributes shown;
@@ -119,7 +125,18 @@ void MainWindow::displayProperties(const std::optional<platform::FolderItem>& it
     SizeTextField().setText(AttributeTexts::sizeText(shown.length));
     showFlag(FolderCheckBox(), false, shown.isFolder);
     enableItemButtons(*this, true);
-    shown_ = ShownItem { shown.identity, shown.fields };
+    shown_ = ShownItem { shown.entry, shown.item, shown.fields };
+}
+
+void MainWindow::showLinkLeadingNowhere(const platform::FolderItem& link)
+{
+    // Still an entry of the folder: it shows its own name, and can be deleted.
+    AttributeFields fields;
+    fields.name = link.Name();
+    NameTextField().setText(fields.name);
+    NameTextField().setHelpTag(link.NativePath());
+    DeleteBevelButton().setEnabled(true);
+    shown_ = ShownItem { link.identity(), std::nullopt, fields };
 }
 
 void MainWindow::showFields(const AttributeFields& fields)
@@ -152,6 +169,42 @@ platform::FolderItem MainWindow::requiredRowItem(std::int64_t row) const
     if (!item)
         throw platform::NilObjectException("The selected row names no item of the folder.");
     return *item;
+}
+
+void MainWindow::requireShown(const std::optional<platform::FolderItem>& item) const
+{
+    if (!folder_)
+        throw platform::NilObjectException("No folder is listed.");
+    if (!shown_)
+        throw platform::NilObjectException("No item is shown.");
+    if (!item)
+        throw platform::NilObjectException("The selected row names no item of the folder.");
+    // A folder put in the listed one's place, a link to another folder say, is no place to act in.
+    if (!folder_->isAtItsPath())
+        throw platform::IOException(
+            "\"" + folder_->NativePath() + "\" no longer leads to the folder that was listed.",
+            ESTALE);
+    const std::string& name = shown_->fields.name;
+    const platform::FolderItem entry = item->AliasItem().value_or(*item);
+    if (!entry.Exists())
+        throw platform::IOException("\"" + name + "\" no longer exists.", ENOENT);
+    if (entry.identity() != shown_->entry
+        || (shown_->item && (!item->Exists() || item->identity() != *shown_->item)))
+        throw platform::IOException("\"" + name
+                + "\" is no longer the item that was shown: another item has taken its place.",
+            ESTALE);
+}
+
+void MainWindow::selectRowNamed(const std::string& name)
+{
+    auto& list = MainListBox();
+    for (std::int64_t row = 0; row <= list.RowCount() - 1; ++row) {
+        if (list.CellValueAt(row, 0) == name) {
+            list.setSelected(row, true);
+            return;
+        }
+        platform::yieldToOtherThreads();
+    }
 }
 
 void MainWindow::MainListBox_Open(platform::Listbox& list)

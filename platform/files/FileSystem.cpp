@@ -4,15 +4,59 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 
 namespace platform::files {
+
+ItemPath childPath(const ItemPath& folder, const std::string& name)
+{
+    return { joinPath(folder.reach, name), joinPath(folder.shown, name) };
+}
+
+std::string descriptorPath(int fd)
+{
+    return "/proc/self/fd/" + std::to_string(fd);
+}
+
+FolderItem::Identity identityOf(const struct statx& status)
+{
+    return { makedev(status.stx_dev_major, status.stx_dev_minor), status.stx_ino };
+}
+
+struct statx statOfDescriptor(int fd, unsigned mask, const std::string& shown)
+{
+    struct statx result { };
+    if (statx(fd, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW, mask, &result) != 0)
+        raise(errno, shown);
+    return result;
+}
+
+std::string pathOfDescriptor(int fd, const std::string& shown)
+{
+    char path[PATH_MAX];
+    const ssize_t length = readlink(descriptorPath(fd).c_str(), path, sizeof path);
+    if (length < 0)
+        raise(errno, shown);
+    if (static_cast<std::size_t>(length) == sizeof path)
+        raise(ENAMETOOLONG, shown);
+    return std::string(path, static_cast<std::size_t>(length));
+}
+
+std::string realPath(const ItemPath& path)
+{
+    const UniqueFd item(::open(path.reach.c_str(), O_PATH | O_CLOEXEC));
+    if (!item)
+        raise(errno, path.shown);
+    return pathOfDescriptor(item.get(), path.shown);
+}
 
 void raise(int code, const std::string& path)
 {
@@ -53,15 +97,15 @@ bool isEntryName(const std::string& name)
         && name.find('\0') == std::string::npos;
 }
 
-struct statx statOf(const std::string& path, unsigned mask, bool follow)
+struct statx statOf(const ItemPath& path, unsigned mask, bool follow)
 {
     struct statx result { };
-    if (statx(AT_FDCWD, path.c_str(), follow ? 0 : AT_SYMLINK_NOFOLLOW, mask, &result) != 0)
-        raise(errno, path);
+    if (statx(AT_FDCWD, path.reach.c_str(), follow ? 0 : AT_SYMLINK_NOFOLLOW, mask, &result) != 0)
+        raise(errno, path.shown);
     return result;
 }
 
-std::optional<bool> hasAttribute(const std::string& path, std::uint64_t attribute, bool follow)
+std::optional<bool> hasAttribute(const ItemPath& path, std::uint64_t attribute, bool follow)
 {
     const struct statx status = statOf(path, STATX_BASIC_STATS, follow);
     if ((status.stx_attributes_mask & attribute) == 0)
@@ -74,22 +118,22 @@ namespace {
 // Runs `call`, a system call that sets errno when it fails. The system asks even an item's owner
 // for a permission the owner may always grant himself: when it refuses the call for want of the
 // owner's `bit` on an item of one's own, the bit is lifted for a second try and put back.
-int asOwner(const std::string& path, mode_t bit, const std::function<int()>& call)
+int asOwner(const ItemPath& path, mode_t bit, const std::function<int()>& call)
 {
     if (call() == 0)
         return 0;
     const int refused = errno;
     struct stat status { };
-    if (refused != EACCES || stat(path.c_str(), &status) != 0 || status.st_uid != geteuid()
+    if (refused != EACCES || stat(path.reach.c_str(), &status) != 0 || status.st_uid != geteuid()
         || (status.st_mode & bit) != 0
-        || chmod(path.c_str(), (status.st_mode & 07777) | bit) != 0) {
+        || chmod(path.reach.c_str(), (status.st_mode & 07777) | bit) != 0) {
         errno = refused;
         return -1;
     }
     const int result = call();
     const int failure = errno;
-    if (chmod(path.c_str(), status.st_mode & 07777) != 0)
-        raise(errno, path);
+    if (chmod(path.reach.c_str(), status.st_mode & 07777) != 0)
+        raise(errno, path.shown);
     errno = failure;
     return result;
 }
@@ -115,39 +159,40 @@ int readAttribute(const std::string& path, const std::string& name, std::string&
 
 } // namespace
 
-std::optional<std::string> extendedAttribute(const std::string& path, const std::string& name)
+std::optional<std::string> extendedAttribute(const ItemPath& path, const std::string& name)
 {
     std::string value;
-    if (readAttribute(path, name, value) == 0)
+    if (readAttribute(path.reach, name, value) == 0)
         return value;
     if (errno == ENODATA || errno == ENOTSUP || errno == EACCES)
         return std::nullopt;
-    raise(errno, path);
+    raise(errno, path.shown);
 }
 
-std::optional<std::string> storedExtendedAttribute(const std::string& path, const std::string& name)
+std::optional<std::string> storedExtendedAttribute(const ItemPath& path, const std::string& name)
 {
     std::string value;
-    if (asOwner(path, S_IRUSR, [&] { return readAttribute(path, name, value); }) == 0)
+    if (asOwner(path, S_IRUSR, [&] { return readAttribute(path.reach, name, value); }) == 0)
         return value;
     if (errno == ENODATA || errno == ENOTSUP)
         return std::nullopt;
-    raise(errno, path);
+    raise(errno, path.shown);
 }
 
 void writeExtendedAttribute(
-    const std::string& path, const std::string& name, const std::optional<std::string>& value)
+    const ItemPath& path, const std::string& name, const std::optional<std::string>& value)
 {
+    const char* reach = path.reach.c_str();
     const auto write = [&] {
-        return value ? setxattr(path.c_str(), name.c_str(), value->data(), value->size(), 0)
-                     : removexattr(path.c_str(), name.c_str());
+        return value ? setxattr(reach, name.c_str(), value->data(), value->size(), 0)
+                     : removexattr(reach, name.c_str());
     };
     // Removing what is not there, also where the file system has no attributes, is no failure.
     if (asOwner(path, S_IWUSR, write) != 0 && (value || (errno != ENODATA && errno != ENOTSUP)))
-        raise(errno, path);
+        raise(errno, path.shown);
 }
 
-void setModificationTime(const std::string& path, const statx_timestamp& time)
+void setModificationTime(const ItemPath& path, const statx_timestamp& time)
 {
     // The access time is given as it stands rather than left out: older FUSE drivers (fusefat,
     // for FAT disks) drop without an error a change that does not carry both times.
@@ -156,8 +201,8 @@ void setModificationTime(const std::string& path, const statx_timestamp& time)
         ? timespec { status.stx_atime.tv_sec, long(status.stx_atime.tv_nsec) }
         : timespec { 0, UTIME_OMIT };
     const timespec times[2] = { accessed, { time.tv_sec, long(time.tv_nsec) } };
-    if (utimensat(AT_FDCWD, path.c_str(), times, 0) != 0)
-        raise(errno, path);
+    if (utimensat(AT_FDCWD, path.reach.c_str(), times, 0) != 0)
+        raise(errno, path.shown);
 }
 
 void takeOwnerAndMode(int fd, const struct stat& old, const std::string& path)
@@ -177,7 +222,24 @@ void takeOwnerAndMode(int fd, const struct stat& old, const std::string& path)
         raise(errno, path);
 }
 
-int renameWithoutReplacing(const std::string& from, const std::string& to)
+namespace {
+
+// Whether the entry at `path` itself is the item `expected`; false with errno set when it is
+// another item (ESTALE) or none.
+bool isItem(const std::string& path, const std::optional<FolderItem::Identity>& expected)
+{
+    if (!expected)
+        return true;
+    struct statx status { };
+    if (statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_INO, &status) != 0)
+        return false;
+    if (identityOf(status) == *expected)
+        return true;
+    errno = ESTALE;
+    return false;
+}
+
+int renameOnce(const std::string& from, const std::string& to)
 {
     if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
         return 0;
@@ -190,6 +252,22 @@ int renameWithoutReplacing(const std::string& from, const std::string& to)
         return -1;
     }
     return std::rename(from.c_str(), to.c_str());
+}
+
+} // namespace
+
+int renameWithoutReplacing(const std::string& from, const std::string& to,
+    const std::optional<FolderItem::Identity>& expected)
+{
+    if (!isItem(from, expected) || renameOnce(from, to) != 0)
+        return -1;
+    if (isItem(to, expected))
+        return 0;
+    // Another item took the old name between the look and the rename: it goes back, and so does
+    // the refusal.
+    (void)renameOnce(to, from);
+    errno = ESTALE;
+    return -1;
 }
 
 std::optional<std::string> xdgFolder(const char* variable, const std::string& underHome)
@@ -228,26 +306,27 @@ void requireRegularFile(mode_t mode, const std::string& path)
 
 } // namespace
 
-int openRegularFile(const std::string& path, bool followLinks)
+int openRegularFile(const ItemPath& path, bool followLinks)
 {
-    requireRegularFile(statOf(path, STATX_TYPE, followLinks).stx_mode, path);
+    requireRegularFile(statOf(path, STATX_TYPE, followLinks).stx_mode, path.shown);
     const int noFollow = followLinks ? 0 : O_NOFOLLOW;
-    UniqueFd file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | noFollow));
+    UniqueFd file(
+        ::open(path.reach.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | noFollow));
     if (!file) {
         // O_NOFOLLOW refuses a link that took the file's place since it was looked at.
         if (errno == ELOOP && !followLinks)
-            requireRegularFile(S_IFLNK, path);
-        raise(errno, path);
+            requireRegularFile(S_IFLNK, path.shown);
+        raise(errno, path.shown);
     }
     // Another program may have put something else there since it was looked at.
     struct stat status { };
     if (fstat(file.get(), &status) != 0)
-        raise(errno, path);
-    requireRegularFile(status.st_mode, path);
+        raise(errno, path.shown);
+    requireRegularFile(status.st_mode, path.shown);
     return file.release();
 }
 
-std::string readRegularFile(const std::string& path, std::size_t limit, bool followLinks)
+std::string readRegularFile(const ItemPath& path, std::size_t limit, bool followLinks)
 {
     const UniqueFd file(openRegularFile(path, followLinks));
     std::string contents;
@@ -257,11 +336,12 @@ std::string readRegularFile(const std::string& path, std::size_t limit, bool fol
         if (count == 0)
             return contents;
         if (count < 0 && errno != EINTR)
-            raise(errno, path);
+            raise(errno, path.shown);
         if (count > 0)
             contents.append(buffer, static_cast<std::size_t>(count));
         if (contents.size() > limit)
-            throw IOException(path + ": is larger than " + std::to_string(limit) + " bytes", EFBIG);
+            throw IOException(
+                path.shown + ": is larger than " + std::to_string(limit) + " bytes", EFBIG);
     }
 }
 

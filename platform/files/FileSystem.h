@@ -1,11 +1,13 @@
 #pragma once
 
 #include "platform/errors/RuntimeException.h"
+#include "platform/files/FolderItem.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -37,6 +39,56 @@ private:
     int fd_;
 };
 
+// An item as system calls reach it, and as messages name it: mostly its path for both. An item
+// held open is reached under /proc/self/fd, so that no path leading to it is looked up again, and
+// is still named by its path.
+struct ItemPath {
+    ItemPath(std::string path)
+        : reach(path)
+        , shown(std::move(path))
+    {
+    }
+    ItemPath(std::string reach, std::string shown)
+        : reach(std::move(reach))
+        , shown(std::move(shown))
+    {
+    }
+
+    std::string reach;
+    std::string shown;
+};
+
+// The entry `name` of the folder.
+ItemPath childPath(const ItemPath& folder, const std::string& name);
+
+// How a FolderItem held open is reached (FolderItem::held). `item` is the item itself, opened with
+// O_PATH; null for an entry a listing only names. `folder` is the held folder whose entry `name`
+// it is; null for an item opened by itself (a folder held, what a link leads to).
+struct Held {
+    std::shared_ptr<const UniqueFd> folder;
+    std::string name;
+    std::shared_ptr<const UniqueFd> item;
+    // `item` is a symbolic link itself, opened without following it.
+    bool link = false;
+};
+
+// The item as system calls reach it: by its descriptor when held, else as its entry.
+ItemPath reached(const FolderItem& item);
+
+// The path under /proc/self/fd that leads to the descriptor's item.
+std::string descriptorPath(int fd);
+
+// The identity of the item that a statx result describes.
+FolderItem::Identity identityOf(const struct statx& status);
+
+// statx of the descriptor's item itself; raises about `shown` on failure.
+struct statx statOfDescriptor(int fd, unsigned mask, const std::string& shown);
+
+// The absolute path, without links, that the system knows the descriptor's item by.
+std::string pathOfDescriptor(int fd, const std::string& shown);
+// The same for the item that `path` leads to, its links followed.
+std::string realPath(const ItemPath& path);
+
 // Raises IOException for errno `code` about `path`.
 [[noreturn]] void raise(int code, const std::string& path);
 
@@ -63,11 +115,11 @@ std::string folderOf(const std::string& path);
 bool isEntryName(const std::string& name);
 
 // statx of `path`, following symbolic links unless told not to; raises on failure.
-struct statx statOf(const std::string& path, unsigned mask, bool follow = true);
+struct statx statOf(const ItemPath& path, unsigned mask, bool follow = true);
 
 // Whether the item carries the statx attribute (STATX_ATTR_IMMUTABLE...); nil where the file
 // system does not report that attribute.
-std::optional<bool> hasAttribute(const std::string& path, std::uint64_t attribute, bool follow);
+std::optional<bool> hasAttribute(const ItemPath& path, std::uint64_t attribute, bool follow);
 
 // The user extended attributes that keep what Linux has no place for: a creation date the user
 // gave (decimal seconds since the epoch), and a hidden name extension (present or not).
@@ -77,21 +129,20 @@ inline constexpr const char* extensionHiddenAttribute = "user.extension_hidden";
 // The value of a user extended attribute; nil when it is absent, the file system has none, or the
 // system does not let this account read it (an item its owner made unreadable), so that the item
 // shows the attribute's fallback.
-std::optional<std::string> extendedAttribute(const std::string& path, const std::string& name);
+std::optional<std::string> extendedAttribute(const ItemPath& path, const std::string& name);
 // The value exactly as stored, for putting it back: nil only when it is absent or the file system
 // has none. On an item of one's own made unreadable, the owner's read bit is lifted for the call
 // and put back; raises where it cannot be read.
-std::optional<std::string> storedExtendedAttribute(
-    const std::string& path, const std::string& name);
+std::optional<std::string> storedExtendedAttribute(const ItemPath& path, const std::string& name);
 // Sets a user extended attribute, or removes it when `value` is nil (an absent one stays absent,
 // also where the file system has none); raises on failure. The system asks even the owner for
 // write permission, which an owner may always grant himself: for an item of one's own without it,
 // the owner's write bit is lifted for the call and put back.
 void writeExtendedAttribute(
-    const std::string& path, const std::string& name, const std::optional<std::string>& value);
+    const ItemPath& path, const std::string& name, const std::optional<std::string>& value);
 
 // Sets the modification time, the access time left as it is; raises on failure.
-void setModificationTime(const std::string& path, const statx_timestamp& time);
+void setModificationTime(const ItemPath& path, const statx_timestamp& time);
 
 // Gives a new file, open as `fd`, that is to replace the regular file `old` at `path`, the old
 // file's owner, group and mode: a file rewritten by another account (root in a user's folder)
@@ -100,8 +151,10 @@ void setModificationTime(const std::string& path, const statx_timestamp& time);
 void takeOwnerAndMode(int fd, const struct stat& old, const std::string& path);
 
 // Renames without ever replacing an item of the new name; 0, or -1 with errno set (EEXIST when
-// the name is taken).
-int renameWithoutReplacing(const std::string& from, const std::string& to);
+// the name is taken). Given the item `expected`, only that item is moved: another one under the
+// old name is refused (ESTALE), and one that took the name during the rename is put back.
+int renameWithoutReplacing(const std::string& from, const std::string& to,
+    const std::optional<FolderItem::Identity>& expected = std::nullopt);
 
 // An XDG base folder: the variable's value when it is an absolute path, else the path under the
 // home folder; nil when neither can be had.
@@ -115,10 +168,10 @@ bool makeFolders(const std::string& path);
 // regular file is never opened, so a pipe cannot block and a device is never touched. Raises
 // IOException: the system's code when it cannot be opened, ELOOP for a link not followed, EISDIR
 // for a folder, EINVAL for anything else that is no regular file.
-int openRegularFile(const std::string& path, bool followLinks);
+int openRegularFile(const ItemPath& path, bool followLinks);
 
 // The contents of a regular file of at most `limit` bytes, opened as openRegularFile does; EFBIG
 // for a larger one.
-std::string readRegularFile(const std::string& path, std::size_t limit, bool followLinks);
+std::string readRegularFile(const ItemPath& path, std::size_t limit, bool followLinks);
 
 } // namespace platform::files

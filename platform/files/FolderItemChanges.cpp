@@ -15,9 +15,9 @@ namespace {
 // itself, or its absence.
 FolderItemChanges::PutBack extendedAttributePutBack(const FolderItem& item, const char* name)
 {
-    return [&item, name, before = storedExtendedAttribute(item.NativePath(), name)] {
-        if (storedExtendedAttribute(item.NativePath(), name) != before)
-            writeExtendedAttribute(item.NativePath(), name, before);
+    return [&item, name, before = storedExtendedAttribute(reached(item), name)] {
+        if (storedExtendedAttribute(reached(item), name) != before)
+            writeExtendedAttribute(reached(item), name, before);
     };
 }
 
@@ -56,10 +56,10 @@ void FolderItemChanges::setModificationDate(FolderItem& item, const Date& date)
         "modification date",
         [&item] {
             // To the nanosecond: the fields show whole seconds only.
-            return [&item, before = statOf(item.NativePath(), STATX_MTIME).stx_mtime] {
-                const statx_timestamp now = statOf(item.NativePath(), STATX_MTIME).stx_mtime;
+            return [&item, before = statOf(reached(item), STATX_MTIME).stx_mtime] {
+                const statx_timestamp now = statOf(reached(item), STATX_MTIME).stx_mtime;
                 if (now.tv_sec != before.tv_sec || now.tv_nsec != before.tv_nsec)
-                    setModificationTime(item.NativePath(), before);
+                    setModificationTime(reached(item), before);
             };
         },
         [&] { item.setModificationDate(date); });

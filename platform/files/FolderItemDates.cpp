@@ -14,7 +14,7 @@ using namespace files;
 
 namespace {
 
-std::optional<std::int64_t> storedCreationTime(const std::string& path)
+std::optional<std::int64_t> storedCreationTime(const ItemPath& path)
 {
     const auto text = extendedAttribute(path, creationTimeAttribute);
     if (!text)
@@ -49,7 +49,8 @@ DateTime dateOf(const statx_timestamp& time)
 
 DateTime FolderItem::CreationDateTime() const
 {
-    if (const auto seconds = storedCreationTime(path_)) {
+    const ItemPath at = reached(*this);
+    if (const auto seconds = storedCreationTime(at)) {
         try {
             return DateTime::fromSecondsSinceEpoch(*seconds);
         } catch (const InvalidArgumentException&) {
@@ -57,31 +58,33 @@ DateTime FolderItem::CreationDateTime() const
                 path_ + ": the creation date stored with it is out of range", EOVERFLOW);
         }
     }
-    const struct statx status = statOf(path_, STATX_BTIME | STATX_MTIME);
+    const struct statx status = statOf(at, STATX_BTIME | STATX_MTIME);
     return dateOf((status.stx_mask & STATX_BTIME) ? status.stx_btime : status.stx_mtime);
 }
 
 DateTime FolderItem::ModificationDateTime() const
 {
-    return dateOf(statOf(path_, STATX_MTIME).stx_mtime);
+    return dateOf(statOf(reached(*this), STATX_MTIME).stx_mtime);
 }
 
 void FolderItem::setCreationDate(const Date& date)
 {
     // Linux cannot set a birth time, so a creation date the user gives lives in an attribute.
-    writeExtendedAttribute(path_, creationTimeAttribute, std::to_string(date.secondsSinceEpoch));
+    writeExtendedAttribute(
+        reached(*this), creationTimeAttribute, std::to_string(date.secondsSinceEpoch));
 }
 
 void FolderItem::setModificationDate(const Date& date)
 {
-    const statx_timestamp before = statOf(path_, STATX_MTIME).stx_mtime;
-    setModificationTime(path_, { date.secondsSinceEpoch, 0, 0 });
+    const ItemPath at = reached(*this);
+    const statx_timestamp before = statOf(at, STATX_MTIME).stx_mtime;
+    setModificationTime(at, { date.secondsSinceEpoch, 0, 0 });
     // File systems clamp a time outside their range without an error: never report a date as
     // written when another one was stored. A time moved less than the coarsest step a file system
     // keeps was stored as near as it can be; a clamped one lies far beyond that.
-    const statx_timestamp stored = statOf(path_, STATX_MTIME).stx_mtime;
+    const statx_timestamp stored = statOf(at, STATX_MTIME).stx_mtime;
     if (!withinCoarsestStep(stored, date.secondsSinceEpoch)) {
-        setModificationTime(path_, before);
+        setModificationTime(at, before);
         throw IOException("The file system cannot store this modification date.", EOVERFLOW);
     }
 }

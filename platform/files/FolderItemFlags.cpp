@@ -21,14 +21,14 @@ namespace {
 
 // The descriptor the flag ioctls need, for folders too. Only files and folders carry flags:
 // opening a device, pipe or socket could act on what lies behind it, so those are refused.
-int openForFlags(const std::string& path)
+int openForFlags(const ItemPath& path)
 {
     const auto mode = statOf(path, STATX_TYPE).stx_mode;
     if (!S_ISREG(mode) && !S_ISDIR(mode))
-        raise(ENOTTY, path);
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        raise(ENOTTY, path.shown);
+    const int fd = ::open(path.reach.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
-        raise(errno, path);
+        raise(errno, path.shown);
     return fd;
 }
 
@@ -63,10 +63,11 @@ IOException lockRefusal(const std::string& path, bool locked)
 bool FolderItem::Locked() const
 {
     // statx needs no descriptor, so an item its owner cannot open still shows its lock.
-    if (const auto immutable = hasAttribute(path_, STATX_ATTR_IMMUTABLE, true))
+    const ItemPath at = reached(*this);
+    if (const auto immutable = hasAttribute(at, STATX_ATTR_IMMUTABLE, true))
         return *immutable;
     try {
-        const UniqueFd file(openForFlags(path_));
+        const UniqueFd file(openForFlags(at));
         int flags = 0;
         if (ioctl(file.get(), FS_IOC_GETFLAGS, &flags) == 0)
             return (flags & FS_IMMUTABLE_FL) != 0;
@@ -88,7 +89,7 @@ void FolderItem::setLocked(bool locked)
 {
     if (Locked() == locked)
         return;
-    const UniqueFd file(openForFlags(path_));
+    const UniqueFd file(openForFlags(reached(*this)));
     if (!mayLock())
         throw lockRefusal(path_, locked);
     int flags = 0;
@@ -106,13 +107,13 @@ void FolderItem::setLocked(bool locked)
 
 bool FolderItem::ExtensionVisible() const
 {
-    return !extendedAttribute(path_, extensionHiddenAttribute);
+    return !extendedAttribute(reached(*this), extensionHiddenAttribute);
 }
 
 void FolderItem::setExtensionVisible(bool visible)
 {
     if (ExtensionVisible() != visible)
-        writeExtendedAttribute(path_, extensionHiddenAttribute,
+        writeExtendedAttribute(reached(*this), extensionHiddenAttribute,
             visible ? std::nullopt : std::optional<std::string>("1"));
 }
 

@@ -13,7 +13,7 @@ namespace platform {
 
 // One read of a folder: every entry's name but "." and "..", sorted by name.
 struct FolderItem::Listing {
-    explicit Listing(const std::string& folder);
+    explicit Listing(const files::ItemPath& folder);
     std::vector<std::string> names;
 };
 
@@ -25,13 +25,13 @@ struct CloseFolder {
 
 } // namespace
 
-FolderItem::Listing::Listing(const std::string& folder)
+FolderItem::Listing::Listing(const files::ItemPath& folder)
 {
-    const std::unique_ptr<DIR, CloseFolder> entries(opendir(folder.c_str()));
+    const std::unique_ptr<DIR, CloseFolder> entries(opendir(folder.reach.c_str()));
     if (!entries && errno == EACCES)
-        throw files::refusal(EACCES, folder, "listed", "this account may not read it");
+        throw files::refusal(EACCES, folder.shown, "listed", "this account may not read it");
     if (!entries)
-        files::raise(errno, folder);
+        files::raise(errno, folder.shown);
     for (;;) {
         errno = 0;
         const dirent* entry = readdir(entries.get());
@@ -41,14 +41,14 @@ FolderItem::Listing::Listing(const std::string& folder)
             names.emplace_back(entry->d_name);
     }
     if (errno != 0)
-        files::raise(errno, folder);
+        files::raise(errno, folder.shown);
     files::sortByName(names);
 }
 
 std::int64_t FolderItem::Count()
 {
     if (!walking_ || !listing_)
-        listing_ = std::make_shared<Listing>(path_);
+        listing_ = std::make_shared<Listing>(files::reached(*this));
     walking_ = false;
     return static_cast<std::int64_t>(listing_->names.size());
 }
@@ -56,13 +56,20 @@ std::int64_t FolderItem::Count()
 FolderItem FolderItem::ChildAt(std::int64_t index, bool resolveAliases)
 {
     if (!listing_)
-        listing_ = std::make_shared<Listing>(path_);
+        listing_ = std::make_shared<Listing>(files::reached(*this));
     walking_ = true;
     const auto count = static_cast<std::int64_t>(listing_->names.size());
     if (index < 0 || index >= count)
         throw OutOfBoundsException("Index " + std::to_string(index) + " is outside the "
             + std::to_string(count) + " items of " + path_);
-    return childItem(listing_->names[static_cast<std::size_t>(index)], resolveAliases);
+    const std::string& name = listing_->names[static_cast<std::size_t>(index)];
+    if (resolveAliases || !isHeldOpen())
+        return childItem(name, resolveAliases);
+    // A listing only names the entries of a folder held: Child holds the one asked for.
+    FolderItem entry(files::joinPath(path_, name));
+    entry.held_
+        = std::make_shared<const files::Held>(files::Held { held_->item, name, nullptr, false });
+    return entry;
 }
 
 } // namespace platform

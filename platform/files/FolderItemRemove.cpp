@@ -11,10 +11,10 @@ namespace platform {
 
 void FolderItem::Remove()
 {
-    const auto folder = Parent();
+    const auto folder = entryFolder();
     if (missingTarget_ || !folder)
         files::raise(missingTarget_ ? ENOENT : EBUSY, path_);
-    files::moveToTrash(path_);
+    files::moveToTrash(files::reached(*folder), Name(), heldIdentity());
 }
 
 void FolderItem::Delete()
@@ -22,7 +22,7 @@ void FolderItem::Delete()
     if (missingTarget_)
         files::raise(ENOENT, path_);
     // unlink never removes a folder, whatever it holds.
-    if (::unlink(path_.c_str()) != 0)
+    if (::unlink(entryPath().reach.c_str()) != 0)
         files::raise(errno, path_);
 }
 

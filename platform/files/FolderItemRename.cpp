@@ -30,41 +30,49 @@ void FolderItem::checkName(const std::string& name) const
 {
     if (!isEntryName(name))
         throw IOException(invalidNameMessage(name), EINVAL);
-    const auto folder = Parent();
+    const auto folder = entryFolder();
     if (name == Name() || !folder)
         return;
     // A hidden item keeps its line in the folder's list: a name that would split it is refused.
-    if (!HiddenList::canHold(name) && HiddenList(folder->NativePath()).contains(Name()))
+    if (!HiddenList::canHold(name) && HiddenList(reached(*folder)).contains(Name()))
         throw IOException("\"" + Name()
                 + "\" is hidden, and its name cannot hold a line break: \".hidden\" lists one "
                   "name a line.",
             EINVAL);
+    const ItemPath sibling = childPath(reached(*folder), name);
     struct stat status { };
-    if (lstat(joinPath(folder->NativePath(), name).c_str(), &status) == 0)
+    if (lstat(sibling.reach.c_str(), &status) == 0)
         throw IOException("An item named \"" + name + "\" already exists.", EEXIST);
     if (errno != ENOENT)
-        raise(errno, joinPath(folder->NativePath(), name));
+        raise(errno, sibling.shown);
 }
 
 void FolderItem::setName(const std::string& name)
 {
     checkName(name);
     const std::string oldName = Name();
-    const auto folder = Parent();
+    const auto folder = entryFolder();
     if (name == oldName)
         return;
     if (!folder)
         raise(EBUSY, path_);
+    const ItemPath in = reached(*folder);
     // Read the folder's hidden list first: a list that cannot be read stops the rename before it
     // happens rather than after.
-    HiddenList hidden(folder->NativePath());
-    const std::string newPath = joinPath(folder->NativePath(), name);
-    if (renameWithoutReplacing(path_, newPath) != 0) {
+    HiddenList hidden(in);
+    const ItemPath renamed = childPath(in, name);
+    if (renameWithoutReplacing(entryPath().reach, renamed.reach, heldIdentity()) != 0) {
         if (errno == EEXIST)
             throw IOException("An item named \"" + name + "\" already exists.", EEXIST);
-        raiseInFolder(errno, path_, "renamed", folder->NativePath());
+        if (errno == ESTALE)
+            throw IOException(
+                "\"" + path_ + "\" cannot be renamed: another item has taken its place.", ESTALE);
+        raiseInFolder(errno, path_, "renamed", in.shown);
     }
-    path_ = newPath;
+    path_ = renamed.shown;
+    if (held_)
+        held_
+            = std::make_shared<const Held>(Held { held_->folder, name, held_->item, held_->link });
     if (hidden.contains(oldName))
         hidden.rename(oldName, name);
 }

@@ -12,11 +12,11 @@ bool FolderItem::Visible() const
     const std::string name = Name();
     if (name.starts_with('.'))
         return false;
-    const auto folder = Parent();
+    const auto folder = entryFolder();
     if (!folder)
         return true;
     try {
-        return !files::HiddenList(folder->NativePath()).contains(name);
+        return !files::HiddenList(files::reached(*folder)).contains(name);
     } catch (const IOException& error) {
         // A list this account may not read hides nothing from it.
         if (error.ErrorNumber == EACCES)
@@ -34,11 +34,11 @@ void FolderItem::setVisible(bool visible)
         throw IOException("\"" + name
                 + "\" cannot be made visible: a name that begins with \".\" is always hidden.",
             EINVAL);
-    const auto folder = Parent();
+    const auto folder = entryFolder();
     if (!folder || !files::HiddenList::canHold(name))
         throw IOException(
             "\"" + name + "\" cannot be hidden: its name cannot be listed in \".hidden\".", EINVAL);
-    files::HiddenList hidden(folder->NativePath());
+    files::HiddenList hidden(files::reached(*folder));
     if (visible)
         hidden.remove(name);
     else

@@ -18,9 +18,9 @@ constexpr std::size_t sizeLimit = 1 << 20;
 
 } // namespace
 
-HiddenList::HiddenList(const std::string& folder)
+HiddenList::HiddenList(const ItemPath& folder)
     : folder_(folder)
-    , path_(joinPath(folder, ".hidden"))
+    , path_(childPath(folder, ".hidden"))
 {
     std::string contents;
     try {
@@ -28,7 +28,7 @@ HiddenList::HiddenList(const std::string& folder)
     } catch (const IOException& error) {
         // A list this account may not read could hold any name: nothing is changed beside it.
         if (error.ErrorNumber == EACCES)
-            throw refusal(EACCES, path_, "read",
+            throw refusal(EACCES, path_.shown, "read",
                 "this account may not read the folder's list of hidden names");
         // A missing list is an empty one; any other is passed over, and kept as it is.
         if (error.ErrorNumber != ENOENT)
@@ -77,11 +77,11 @@ void HiddenList::save() const
     if (unusable_)
         throw *unusable_;
     if (names_.empty()) {
-        if (unlink(path_.c_str()) != 0 && errno != ENOENT)
-            raiseInFolder(errno, path_, "removed", folder_);
+        if (unlink(path_.reach.c_str()) != 0 && errno != ENOENT)
+            raiseInFolder(errno, path_.shown, "removed", folder_.shown);
         return;
     }
-    const auto stream = TextOutputStream::Create(FolderItem(path_), TextOutputStream::Replace);
+    const auto stream = TextOutputStream::Create(path_, TextOutputStream::Replace);
     for (const std::string& name : names_)
         stream->WriteLine(name);
     stream->Close();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/errors/RuntimeException.h"
+#include "platform/files/FileSystem.h"
 
 #include <optional>
 #include <string>
@@ -16,7 +17,8 @@ namespace platform::files {
 // than pass for an empty one that a change would overwrite.
 class HiddenList {
 public:
-    explicit HiddenList(const std::string& folder);
+    // The list of the folder as reached: a folder held keeps its list in that folder.
+    explicit HiddenList(const ItemPath& folder);
 
     // Whether the list can hold the name: one name a line, so none with a line break.
     static bool canHold(const std::string& name);
@@ -29,8 +31,8 @@ public:
 private:
     void save() const;
 
-    std::string folder_;
-    std::string path_;
+    ItemPath folder_;
+    ItemPath path_;
     std::vector<std::string> names_;
     // The error a change raises, as the file cannot be rewritten without losing what it holds;
     // nil when it can.

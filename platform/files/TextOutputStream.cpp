@@ -57,8 +57,14 @@ std::string writtenPath(const std::string& path)
 
 std::unique_ptr<TextOutputStream> TextOutputStream::Create(const FolderItem& file, Links links)
 {
-    const std::string target
-        = links == WriteThrough ? writtenPath(file.NativePath()) : file.NativePath();
+    return Create(files::reached(file), links);
+}
+
+std::unique_ptr<TextOutputStream> TextOutputStream::Create(const files::ItemPath& file, Links links)
+{
+    const std::string target = links == WriteThrough ? writtenPath(file.reach) : file.reach;
+    // Messages name the file by its path; one written through a link, by the file it leads to.
+    const std::string shownTarget = target == file.reach ? file.shown : target;
     std::mt19937 random(std::random_device {}());
     for (;;) {
         std::string temporary = temporaryName(target, random);
@@ -68,14 +74,16 @@ std::unique_ptr<TextOutputStream> TextOutputStream::Create(const FolderItem& fil
             ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666));
         if (fd)
             return std::unique_ptr<TextOutputStream>(
-                new TextOutputStream(target, std::move(temporary), fd.release()));
+                new TextOutputStream(target, shownTarget, std::move(temporary), fd.release()));
         if (errno != EEXIST)
-            files::raiseInFolder(errno, target, "written", files::folderOf(target));
+            files::raiseInFolder(errno, shownTarget, "written", files::folderOf(shownTarget));
     }
 }
 
-TextOutputStream::TextOutputStream(std::string target, std::string temporary, int fd)
+TextOutputStream::TextOutputStream(
+    std::string target, std::string shownTarget, std::string temporary, int fd)
     : target_(std::move(target))
+    , shownTarget_(std::move(shownTarget))
     , temporary_(std::move(temporary))
     , fd_(fd)
 {
@@ -92,7 +100,7 @@ TextOutputStream::~TextOutputStream()
 void TextOutputStream::WriteLine(const std::string& line)
 {
     if (fd_ < 0)
-        files::raise(EBADF, target_);
+        files::raise(EBADF, shownTarget_);
     buffer_ += line;
     buffer_ += '\n';
     if (buffer_.size() >= bufferLimit)
@@ -102,7 +110,7 @@ void TextOutputStream::WriteLine(const std::string& line)
 void TextOutputStream::Flush()
 {
     if (fd_ < 0)
-        files::raise(EBADF, target_);
+        files::raise(EBADF, shownTarget_);
     writeBuffer();
 }
 
@@ -112,7 +120,7 @@ void TextOutputStream::Close()
     struct stat old { };
     if (lstat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
         try {
-            files::takeOwnerAndMode(fd_, old, target_);
+            files::takeOwnerAndMode(fd_, old, shownTarget_);
         } catch (const IOException& error) {
             fail(error);
         }
@@ -141,7 +149,7 @@ void TextOutputStream::writeBuffer()
 
 void TextOutputStream::fail(int code)
 {
-    fail(systemError(code, target_));
+    fail(systemError(code, shownTarget_));
 }
 
 void TextOutputStream::fail(const IOException& error)

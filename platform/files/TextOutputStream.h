@@ -8,6 +8,10 @@
 
 namespace platform {
 
+namespace files {
+struct ItemPath;
+} // namespace files
+
 // Writes a text file line by line. The lines go to a temporary file in the same folder, which
 // Close renames over the target: the target holds either its old contents or all the new ones,
 // never a part. The new file keeps the old one's owner, group and mode; where this account may
@@ -22,6 +26,8 @@ public:
     // Raises IOException with the system's code when the temporary file cannot be created.
     static std::unique_ptr<TextOutputStream> Create(
         const FolderItem& file, Links links = WriteThrough);
+    // The same for a file as the platform reaches it.
+    static std::unique_ptr<TextOutputStream> Create(const files::ItemPath& file, Links links);
     ~TextOutputStream();
 
     // Each raises IOException on failure.
@@ -30,13 +36,14 @@ public:
     void Close();
 
 private:
-    TextOutputStream(std::string target, std::string temporary, int fd);
+    TextOutputStream(std::string target, std::string shownTarget, std::string temporary, int fd);
     void writeBuffer();
     // Drops the temporary file and raises IOException for errno `code`, or `error`.
     [[noreturn]] void fail(int code);
     [[noreturn]] void fail(const IOException& error);
 
     std::string target_;
+    std::string shownTarget_; // the target's name in messages
     std::string temporary_;
     int fd_;
     std::string buffer_;

@@ -11,9 +11,7 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <ctime>
-#include <memory>
 #include <optional>
 
 namespace platform::files {
@@ -178,30 +176,31 @@ std::string reserveName(
 
 } // namespace
 
-void moveToTrash(const std::string& path)
+void moveToTrash(const ItemPath& folder, const std::string& name,
+    const std::optional<FolderItem::Identity>& expected)
 {
-    const auto device = deviceOf(path);
+    const ItemPath item = childPath(folder, name);
+    const auto device = deviceOf(item.reach);
     if (!device)
-        raise(errno, path);
-    // The folder without links, so the path the info file keeps leads back to the item.
-    const std::unique_ptr<char, decltype(&std::free)> folder(
-        realpath(folderOf(path).c_str(), nullptr), &std::free);
-    if (!folder)
-        raise(errno, folderOf(path));
-    const std::string name = path.substr(path.rfind('/') + 1);
-    const std::string original = joinPath(folder.get(), name);
-    const Trash trash = trashFor(path, folder.get(), *device);
+        raise(errno, item.shown);
+    // The folder without links, as the system knows it, so the path the info file keeps leads
+    // back to the item.
+    const std::string real = realPath(folder);
+    const std::string original = joinPath(real, name);
+    const Trash trash = trashFor(item.shown, real, *device);
 
     const std::string relative = trash.top.empty()
         ? original
         : original.substr(trash.top == "/" ? 1 : trash.top.size() + 1);
-    const std::string trashed = reserveName(trash, path, name, infoText(relative));
+    const std::string trashed = reserveName(trash, item.shown, name, infoText(relative));
     const std::string files = trash.folder + "/files";
-    if (renameWithoutReplacing(original, files + "/" + trashed) != 0) {
+    if (renameWithoutReplacing(item.reach, files + "/" + trashed, expected) != 0) {
         const int code = errno;
         unlink((trash.folder + "/info/" + trashed + infoExtension).c_str());
+        if (code == ESTALE)
+            refuse(item.shown, "another item has taken its place.", code);
         // A refusal names the folder that refused: the item's own, or the trash's.
-        raiseInFolder(code, path, toTrash, mayChange(folder.get()) ? files : folder.get());
+        raiseInFolder(code, item.shown, toTrash, mayChange(folder.reach) ? files : real);
     }
 }
 

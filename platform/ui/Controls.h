@@ -164,6 +164,8 @@ public:
     std::int64_t RowCount() const;
     void AddRow(const std::string& text);
     void RemoveAllRows();
+    // OutOfBoundsException for a row outside the list.
+    void RemoveRow(std::int64_t row);
     // OutOfBoundsException for a row or column outside the list.
     std::string CellValueAt(std::int64_t row, std::int64_t column) const;
     bool Selected(std::int64_t row) const;

@@ -26,6 +26,15 @@ void ListModel::flush()
     endInsertRows();
 }
 
+void ListModel::remove(int row)
+{
+    flush();
+    beginRemoveRows({}, row, row);
+    rows_.erase(rows_.begin() + row);
+    --shown_;
+    endRemoveRows();
+}
+
 void ListModel::clear()
 {
     beginResetModel();

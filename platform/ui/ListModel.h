@@ -21,6 +21,7 @@ public:
     // Tells the view of the rows appended since the last flush.
     void flush();
     void clear();
+    void remove(int row);
 
 private:
     std::vector<std::string> rows_;

@@ -177,6 +177,19 @@ void Listbox::setSelected(std::int64_t row, bool selected)
     }
 }
 
+void Listbox::RemoveRow(std::int64_t row)
+{
+    requireMainThread();
+    const QModelIndex index = viewIndex(*this, *d_->model, row);
+    auto* selection = d_->view->selectionModel();
+    // The view would make a neighbour current in its place, and select it with that: no other
+    // row is selected for a removed one.
+    if (selection->currentIndex() == index)
+        selection->setCurrentIndex({}, QItemSelectionModel::NoUpdate);
+    selection->select(index, QItemSelectionModel::Deselect);
+    d_->model->remove(index.row());
+}
+
 // Every filter of the program is "Any File", which lets files and folders through alike.
 void Listbox::AcceptFileDrop(const std::string& filter)
 {

@@ -227,7 +227,6 @@ TEST_F(MainWindowApplyTest, ApplyingWhatIsShownChangesNothingOnDiskInAnyTimeZone
         tzset();
         setModified(item, repeatedHour, 987654321);
         show("b.txt");
-        const std::int64_t row = rowOf("b.txt");
         const std::int64_t itemChanged = changeTime(item);
         const std::int64_t folderChanged = changeTime(temp.path());
 
@@ -239,9 +238,10 @@ TEST_F(MainWindowApplyTest, ApplyingWhatIsShownChangesNothingOnDiskInAnyTimeZone
         EXPECT_EQ(statOf(item).st_mtim.tv_sec, repeatedHour);
         EXPECT_EQ(statOf(item).st_mtim.tv_nsec, 987654321);
         EXPECT_FALSE(attributeOf(item, creationAttribute));
-        // Listed anew: nothing selected, the fields show the item standing at the applied position.
-        EXPECT_EQ(selectedRows(), 0);
-        EXPECT_EQ(window().NameTextField().Text(), rows().at(static_cast<std::size_t>(row)));
+        // Listed anew, the item applied selected and shown.
+        EXPECT_EQ(selectedRows(), 1);
+        EXPECT_TRUE(window().MainListBox().Selected(rowOf("b.txt")));
+        EXPECT_EQ(window().NameTextField().Text(), "b.txt");
         EXPECT_TRUE(window().ApplyPushButton().Enabled());
     }
 }
@@ -751,7 +751,9 @@ TEST_F(MainWindowApplyTest, NameTheSystemRefusesIsReportedAndNothingIsWritten)
     }
 }
 
-TEST_F(MainWindowApplyTest, RenamedItemMovesToItsPlaceAndTheItemNowAtItsRowIsShown)
+// After Apply, the list, the selection and the fields agree.
+
+TEST_F(MainWindowApplyTest, ARenamedItemIsSelectedAndShownAtItsNewPlace)
 {
     for (const char* name : { "a.txt", "b.txt", "c.txt" })
         temp.file(name);
@@ -762,7 +764,11 @@ TEST_F(MainWindowApplyTest, RenamedItemMovesToItsPlaceAndTheItemNowAtItsRowIsSho
 
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(rows(), (std::vector<std::string> { "a.txt", "c.txt", "Z.txt" }));
-    EXPECT_EQ(window().NameTextField().Text(), "c.txt");
+    EXPECT_EQ(selectedRows(), 1);
+    EXPECT_TRUE(window().MainListBox().Selected(2));
+    EXPECT_EQ(window().NameTextField().Text(), "Z.txt");
+    EXPECT_EQ(window().NameTextField().HelpTag(), temp / "Z.txt");
+    EXPECT_TRUE(window().NameTextField().Enabled());
 }
 
 // Apply writes only to the item shown.
@@ -819,23 +825,48 @@ TEST_F(MainWindowApplyTest, AnItemGoneOrReplacedSinceItWasShownIsReportedAndNotW
     }
 }
 
-TEST_F(MainWindowApplyTest, AShorterListingAfterApplyLeavesTheFieldsEmpty)
+TEST_F(MainWindowApplyTest, TheItemAppliedIsFoundByItsNameInAListingThatChanged)
 {
     temp.file("a.txt");
     temp.file("b.txt");
-    listTemp();
-    const std::string last = rows().at(1);
-    selectRow(last);
-    // Another program removes the other item: the applied row's position is past the new end.
-    ASSERT_EQ(unlink((temp / rows().at(0)).c_str()), 0);
+    show("b.txt");
+    // Another program removes the other item: the applied item moves up a row.
+    ASSERT_EQ(unlink((temp / "a.txt").c_str()), 0);
 
     apply();
 
     EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(rows(), std::vector<std::string> { last });
-    EXPECT_EQ(window().NameTextField().Text(), "");
-    EXPECT_FALSE(window().NameTextField().Enabled());
-    EXPECT_FALSE(window().ApplyPushButton().Enabled());
+    EXPECT_EQ(rows(), std::vector<std::string> { "b.txt" });
+    EXPECT_TRUE(window().MainListBox().Selected(0));
+    EXPECT_EQ(window().NameTextField().Text(), "b.txt");
+    EXPECT_TRUE(window().ApplyPushButton().Enabled());
+}
+
+TEST_F(MainWindowApplyTest, AFolderSwappedForALinkSinceItWasListedIsReportedAndNotWritten)
+{
+    const std::string listed = temp.folder("listed");
+    temp.file("listed/item.txt", "shown");
+    temp.folder("other");
+    const std::string other = temp.file("other/item.txt", "other");
+    window().processFolder(platform::FolderItem(listed));
+    selectRow("item.txt");
+    window().NameTextField().setText("typed.txt");
+    setDates("01/02/2003", "04:05:06", "01/02/2003", "04:05:06");
+    window().VisibleCheckBox().setValue(false);
+    window().WritableCheckBox().setValue(false);
+    files_test::swapForLink(listed, temp / "moved", temp / "other");
+    const std::string shown = temp / "moved/item.txt";
+    const std::vector<std::int64_t> before = { changeTime(shown), changeTime(temp / "moved"),
+        changeTime(other), changeTime(temp / "other") };
+
+    apply();
+
+    EXPECT_EQ(reportedMessage(),
+        "Message: \"" + listed + "\" no longer leads to the folder that was listed.");
+    EXPECT_EQ((std::vector<std::int64_t> { changeTime(shown), changeTime(temp / "moved"),
+                  changeTime(other), changeTime(temp / "other") }),
+        before);
+    EXPECT_EQ(window().NameTextField().Text(), "typed.txt");
 }
 
 TEST_F(MainWindowApplyTest, AnItemLockedSinceItWasShownIsWrittenAndStaysLocked)
@@ -1022,26 +1053,26 @@ TEST_F(MainWindowApplyTest, ALinkRowRenamesTheLinkAndWritesTheRestToItsTarget)
     EXPECT_FALSE(window().VisibleCheckBox().Value());
 }
 
-TEST_F(MainWindowApplyTest, SecondApplyWritesNothingAndFocusesTheList)
+TEST_F(MainWindowApplyTest, AnEditRightAfterApplyIsWrittenTooAndTheListHasTheFocus)
 {
-    const std::string item = temp.file("item.txt");
+    temp.file("item.txt");
     temp.file("other.txt");
     show("item.txt");
     window().NameTextField().setText("renamed.txt");
     apply();
     ASSERT_TRUE(messages.empty());
-    ASSERT_EQ(selectedRows(), 0);
     window().NameTextField().setText("again.txt");
+    window().ModificationDateTextField().setText("01/02/2003");
+    window().ModificationTimeTextField().setText("04:05:06");
     window().NameTextField().SetFocus();
-    const std::int64_t renamedChanged = changeTime(temp / "renamed.txt");
-    const std::int64_t folderChanged = changeTime(temp.path());
 
     apply();
 
-    EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(changeTime(temp / "renamed.txt"), renamedChanged);
-    EXPECT_EQ(changeTime(temp.path()), folderChanged);
-    EXPECT_FALSE(exists(temp / "again.txt"));
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_EQ(files_test::entriesOf(temp.path()),
+        (std::vector<std::string> { "again.txt", "other.txt" }));
+    EXPECT_EQ(statOf(temp / "again.txt").st_mtim.tv_sec, localTime(2003, 2, 1, 4, 5, 6));
+    EXPECT_TRUE(window().MainListBox().Selected(rowOf("again.txt")));
     EXPECT_EQ(window().NameTextField().Text(), "again.txt");
     EXPECT_TRUE(window().MainListBox().hasFocus());
 }

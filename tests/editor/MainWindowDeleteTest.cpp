@@ -7,10 +7,13 @@
 #include <QApplication>
 #include <QTest>
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,6 +32,19 @@ std::string trash(const std::string& part)
 bool inTrash(const std::string& name)
 {
     return fs::exists(trash("files/" + name)) || fs::exists(trash("info/" + name + ".trashinfo"));
+}
+
+// Every entry below `root`, links not followed, with what it holds: anything that moves in, out
+// or within changes it.
+std::map<std::string, std::string> treeOf(const std::string& root)
+{
+    std::map<std::string, std::string> tree;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        tree[fs::relative(entry.path(), root)] = entry.is_symlink()
+            ? "link to " + fs::read_symlink(entry.path()).string()
+            : (entry.is_regular_file() ? contentsOf(entry.path()) : "folder");
+    }
+    return tree;
 }
 
 using Answer = std::function<void(QuestionWindow&)>;
@@ -120,12 +136,11 @@ TEST_F(MainWindowDeleteTest, OnlyTheYesAnswerInAnyCaseRemoves)
     EXPECT_TRUE(messages.empty());
 }
 
-TEST_F(MainWindowDeleteTest, ConfirmedFileGoesToTheTrashAndItsRowStays)
+TEST_F(MainWindowDeleteTest, ConfirmedFileGoesToTheTrashAndItsRowLeavesTheList)
 {
     const std::string path = temp.file("report.txt", "kept in the trash");
     temp.file("other.txt");
     showItem(temp.path(), "report.txt");
-    const auto listed = rows();
 
     pressDelete(pressKey(Qt::Key_Return));
 
@@ -137,9 +152,9 @@ TEST_F(MainWindowDeleteTest, ConfirmedFileGoesToTheTrashAndItsRowStays)
     EXPECT_NE(info.find("Path=" + path), std::string::npos) << info;
     EXPECT_NE(info.find("DeletionDate="), std::string::npos) << info;
 
-    // Nothing is listed again: the row stays, selected; the fields no longer show what is gone.
-    EXPECT_EQ(rows(), listed);
-    EXPECT_TRUE(window().MainListBox().Selected(rowOf("report.txt")));
+    // The row goes with the item; with no row selected, the fields are empty and disabled.
+    EXPECT_EQ(rows(), std::vector<std::string> { "other.txt" });
+    EXPECT_FALSE(window().MainListBox().Selected(0));
     EXPECT_EQ(window().NameTextField().Text(), "");
     EXPECT_FALSE(window().NameTextField().Enabled());
     EXPECT_FALSE(window().DeleteBevelButton().Enabled());
@@ -178,7 +193,91 @@ TEST_F(MainWindowDeleteTest, LinkRowRemovesTheLinkAndKeepsWhatItLeadsTo)
     EXPECT_EQ(contentsOf(target), "pointed at");
     EXPECT_FALSE(fs::is_symlink(link));
     EXPECT_EQ(fs::read_symlink(trash("files/shortcut")), target);
-    EXPECT_NE(rowOf("shortcut"), -1);
+    EXPECT_EQ(rows(), std::vector<std::string> {});
+}
+
+TEST_F(MainWindowDeleteTest, ALinkLeadingNowhereGoesToTheTrash)
+{
+    temp.symlink("dangling", temp / "missing");
+    temp.file("other.txt");
+    showItem(temp.path(), "dangling");
+
+    pressDelete(pressKey(Qt::Key_Return));
+
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_FALSE(files_test::exists(temp / "dangling"));
+    EXPECT_EQ(fs::read_symlink(trash("files/dangling")), temp / "missing");
+    EXPECT_EQ(rows(), std::vector<std::string> { "other.txt" });
+}
+
+// Delete moves only the item shown, reached through the folder that was listed.
+
+TEST_F(MainWindowDeleteTest, WhatChangedWhileTheSheetWaitedIsRefusedAndNothingMoves)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const TempFolder&)> change;
+        std::string message; // empty: the listed folder's path no longer leads to it
+    };
+    const std::vector<Case> cases = {
+        { "the listed folder swapped for a link to another",
+            [](const TempFolder& tree) {
+                files_test::swapForLink(
+                    tree / "top/listed", tree / "top/moved", tree / "top/other");
+            },
+            "" },
+        { "a folder above it swapped for a link",
+            [](const TempFolder& tree) {
+                files_test::swapForLink(tree / "top", tree / "moved", tree / "decoy");
+            },
+            "" },
+        { "the listed folder moved away",
+            [](const TempFolder& tree) { fs::rename(tree / "top/listed", tree / "top/moved"); },
+            "" },
+        { "the item replaced",
+            [](const TempFolder& tree) {
+                tree.file("top/listed/new", "new");
+                fs::rename(tree / "top/listed/new", tree / "top/listed/item.txt");
+            },
+            "\"item.txt\" is no longer the item that was shown: another item has taken its "
+            "place." },
+        { "the item removed",
+            [](const TempFolder& tree) { fs::remove(tree / "top/listed/item.txt"); },
+            "\"item.txt\" no longer exists." },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        // Beside the item shown, items of the same name that a link could lead to.
+        const TempFolder tree;
+        for (const char* folder : { "top", "top/listed", "top/other", "decoy", "decoy/listed" })
+            tree.folder(folder);
+        tree.file("top/listed/item.txt", "shown");
+        tree.file("top/other/item.txt", "other");
+        tree.file("decoy/listed/item.txt", "decoy");
+        // Run as root, the folders are another account's, who may swap them at any moment.
+        if (geteuid() == 0) {
+            for (const auto& entry : fs::recursive_directory_iterator(tree.path()))
+                ASSERT_EQ(lchown(entry.path().c_str(), 65534, 65534), 0);
+        }
+        showItem(tree / "top/listed", "item.txt");
+        std::map<std::string, std::string> changed;
+        messages.clear();
+
+        pressDelete([&](QuestionWindow& sheet) {
+            test.change(tree);
+            changed = treeOf(tree.path());
+            QTest::keyClick(sheet.widget(), Qt::Key_Return);
+        });
+
+        const std::string message = test.message.empty()
+            ? "\"" + (tree / "top/listed") + "\" no longer leads to the folder that was listed."
+            : test.message;
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages.front().find("\nMessage: " + message + "\n"), std::string::npos)
+            << messages.front();
+        EXPECT_EQ(treeOf(tree.path()), changed);
+        EXPECT_FALSE(inTrash("item.txt"));
+    }
 }
 
 TEST_F(MainWindowDeleteTest, RefusedRemovalIsReportedAndKeepsTheItem)

@@ -48,29 +48,32 @@ Shown shown(MainWindow& w)
         w.ExtensionCheckBox().Value(), w.NameTextField().Enabled(), w.ApplyPushButton().Enabled() };
 }
 
-// Every field empty and disabled, every item button disabled.
-void expectFieldsDisabled(MainWindow& w)
+// Every field empty and disabled, every item button disabled; for a link that leads nowhere, its
+// name and path shown and Delete enabled.
+void expectFieldsDisabled(
+    MainWindow& w, const std::string& linkName = {}, const std::string& linkPath = {})
 {
     for (platform::TextField* field :
         { &w.NameTextField(), &w.CreationDateTextField(), &w.CreationTimeTextField(),
             &w.ModificationDateTextField(), &w.ModificationTimeTextField(), &w.SizeTextField() }) {
         SCOPED_TRACE(field->Name());
         EXPECT_FALSE(field->Enabled());
-        EXPECT_EQ(field->Text(), "");
+        EXPECT_EQ(field->Text(), field == &w.NameTextField() ? linkName : "");
     }
-    EXPECT_EQ(w.NameTextField().HelpTag(), "");
+    EXPECT_EQ(w.NameTextField().HelpTag(), linkPath);
     for (platform::CheckBox* box : { &w.FolderCheckBox(), &w.LockedCheckBox(), &w.VisibleCheckBox(),
              &w.ReadableCheckBox(), &w.WritableCheckBox(), &w.ExtensionCheckBox() }) {
         SCOPED_TRACE(box->Name());
         EXPECT_FALSE(box->Enabled());
         EXPECT_FALSE(box->Value());
     }
-    for (platform::Control* button : std::initializer_list<platform::Control*> {
-             &w.ApplyPushButton(), &w.CreationDateTimeBevelButton(),
-             &w.ModificationDateTimeBevelButton(), &w.DeleteBevelButton() }) {
+    for (platform::Control* button :
+        std::initializer_list<platform::Control*> { &w.ApplyPushButton(),
+            &w.CreationDateTimeBevelButton(), &w.ModificationDateTimeBevelButton() }) {
         SCOPED_TRACE(button->Name());
         EXPECT_FALSE(button->Enabled());
     }
+    EXPECT_EQ(w.DeleteBevelButton().Enabled(), !linkName.empty());
 }
 
 // The fields of a shown item: editable ones enabled, size and Folder not.
@@ -330,7 +333,7 @@ TEST_F(MainWindowListingTest, DoubleClickOnALinkToAFolderListsTheTarget)
     EXPECT_EQ(window().folder()->NativePath(), temp / "real");
 }
 
-TEST_F(MainWindowListingTest, DanglingLinkAndLinkLoopListButShowNothing)
+TEST_F(MainWindowListingTest, ALinkLeadingNowhereShowsOnlyItsOwnName)
 {
     temp.file("shown.txt");
     temp.symlink("dangling", "missing-target");
@@ -343,7 +346,7 @@ TEST_F(MainWindowListingTest, DanglingLinkAndLinkLoopListButShowNothing)
         SCOPED_TRACE(link);
         selectRow("shown.txt");
         selectRow(link);
-        expectFieldsDisabled(window());
+        expectFieldsDisabled(window(), link, temp / link);
         doubleClickRow(link);
         EXPECT_EQ(rows().size(), 4u);
         expectFieldsDisabled(window());

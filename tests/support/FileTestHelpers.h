@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -127,6 +128,17 @@ public:
 private:
     std::string path_;
 };
+
+// Moves `folder` to `movedTo` and puts a link to `target` in its place, as the owner of the folder
+// above can do at any moment.
+inline void swapForLink(
+    const std::string& folder, const std::string& movedTo, const std::string& target)
+{
+    if (rename(folder.c_str(), movedTo.c_str()) != 0)
+        throw failure("cannot move " + folder);
+    if (::symlink(target.c_str(), folder.c_str()) != 0)
+        throw failure("cannot link " + folder);
+}
 
 // An account other than the test's, with its group: nobody and nogroup, which every Debian has.
 inline constexpr uid_t otherAccount = 65534;

@@ -174,6 +174,34 @@ TEST_F(ControlsTest, ChangeIsRaisedOncePerSelectionChange)
     EXPECT_EQ(changes(), 5);
 }
 
+TEST_F(ControlsTest, RemovingARowSelectsNoOtherInItsPlace)
+{
+    showRows(3);
+    auto& list = form->list();
+    const auto changes
+        = [this] { return std::count(form->events.begin(), form->events.end(), "Change"); };
+    for (const int selected : { 1, 0 }) {
+        SCOPED_TRACE(selected);
+        list.setSelected(selected, true);
+        const auto before = changes();
+
+        list.RemoveRow(selected);
+
+        EXPECT_EQ(changes(), before + 1);
+        for (std::int64_t row = 0; row < list.RowCount(); ++row)
+            EXPECT_FALSE(list.Selected(row)) << row;
+    }
+    EXPECT_EQ(list.RowCount(), 1);
+    EXPECT_EQ(list.CellValueAt(0, 0), "row 2");
+    EXPECT_EQ(form->view()->model()->rowCount(), 1);
+    // A row removed beside the selected one leaves that selected.
+    list.AddRow("row 3");
+    list.setSelected(0, true);
+    list.RemoveRow(1);
+    EXPECT_TRUE(list.Selected(0));
+    EXPECT_THROW(list.RemoveRow(1), OutOfBoundsException);
+}
+
 TEST_F(ControlsTest, RowsAndColumnsOutsideTheListAreRefused)
 {
     auto& list = form->list();
