@@ -11,13 +11,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 
 namespace platform::files {
-
-void raise(int code, const std::string& path)
-{
-    throw systemError(code, path);
-}
 
 IOException refusal(
     int code, const std::string& path, const std::string& failed, const std::string& reason)

@@ -37,8 +37,12 @@ private:
     int fd_;
 };
 
-// Raises IOException for errno `code` about `path`.
-[[noreturn]] void raise(int code, const std::string& path);
+// Raises IOException for errno `code` about `path`. Inlined, so that the error's stack starts at
+// the function that raises it.
+[[noreturn, gnu::always_inline]] inline void raise(int code, const std::string& path)
+{
+    throw systemError(code, path);
+}
 
 // The error for something the system refused this account for want of a permission or privilege
 // that root has: what failed, what the account may not do, then the system's text, as in
