@@ -3,6 +3,7 @@
 #include "platform/thread/Thread.h"
 #include "platform/ui/MainThread.h"
 #include "platform/ui/MenuItem.h"
+#include "platform/ui/QtText.h"
 #include "platform/ui/Window.h"
 
 #include <QGuiApplication>
@@ -148,6 +149,12 @@ void Application::setVersionData(std::int64_t major, std::int64_t minor, std::in
         (void)packageInfo;
     majorVersion_ = major;
     minorVersion_ = minor;
+}
+
+void Application::setDisplayName(const std::string& name)
+{
+    requireMainThread();
+    QGuiApplication::setApplicationDisplayName(toQString(name));
 }
 
 void Application::setMenuBar(std::shared_ptr<platform::MenuBar> menuBar)

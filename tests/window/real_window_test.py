@@ -18,6 +18,7 @@ import pyatspi
 import screen_reader as reader
 from screen_reader import Failure, choose, click, find, find_all, text_of, type_into, wait_for
 
+# The executable's name, by which the accessibility bus and the X server know the application.
 APPLICATION = "attribute-editor"
 # The application runs in UTC, so the dates it shows are these.
 ITEM_MODIFIED = datetime(2001, 2, 3, 4, 5, 6, tzinfo=timezone.utc)
@@ -102,6 +103,10 @@ def delete_asks_on_a_sheet_then_trashes(session):
     click(find(app, "push button", "Delete the file"))
     find(app, "label", "Warning, do you confirm you want to deleted this file?")
     find(app, "push button", "No (Cancel)")
+    # The sheet, without a title of its own, carries the application's name as its window does.
+    titles = reader.window_titles(APPLICATION)
+    if titles != ["Attribute Editor"] * 2:
+        raise Failure(f"the windows on screen are titled {titles}")
     click(find(app, "push button", "Yes (Delete)"))
     wait_for(lambda: os.path.exists(os.path.join(session.trash, "files", "doomed")),
              '"doomed" in the trash')

@@ -100,6 +100,15 @@ def xdotool(*arguments):
     subprocess.run(["xdotool", *arguments], check=True)
 
 
+def window_titles(application):
+    """The titles of the application's windows on screen, as the X server holds them for a window
+    manager; the application is known there by its executable's name."""
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--classname", application],
+                           capture_output=True, text=True).stdout.split()
+    return [subprocess.run(["xdotool", "getwindowname", window], capture_output=True,
+                           text=True).stdout.rstrip("\n") for window in found]
+
+
 def click(accessible):
     """A real click in the middle of the object, once it is enabled."""
     wait_for(lambda: has_state(accessible, pyatspi.STATE_ENABLED),
