@@ -11,9 +11,7 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <ctime>
-#include <memory>
 #include <optional>
 
 namespace platform::files {
@@ -184,13 +182,12 @@ void moveToTrash(const std::string& path)
     if (!device)
         raise(errno, path);
     // The folder without links, so the path the info file keeps leads back to the item.
-    const std::unique_ptr<char, decltype(&std::free)> folder(
-        realpath(folderOf(path).c_str(), nullptr), &std::free);
+    const auto folder = realFolderOf(path);
     if (!folder)
         raise(errno, folderOf(path));
     const std::string name = path.substr(path.rfind('/') + 1);
-    const std::string original = joinPath(folder.get(), name);
-    const Trash trash = trashFor(path, folder.get(), *device);
+    const std::string original = joinPath(*folder, name);
+    const Trash trash = trashFor(path, *folder, *device);
 
     const std::string relative = trash.top.empty()
         ? original
@@ -201,7 +198,7 @@ void moveToTrash(const std::string& path)
         const int code = errno;
         unlink((trash.folder + "/info/" + trashed + infoExtension).c_str());
         // A refusal names the folder that refused: the item's own, or the trash's.
-        raiseInFolder(code, path, toTrash, mayChange(folder.get()) ? files : folder.get());
+        raiseInFolder(code, path, toTrash, mayChange(*folder) ? files : *folder);
     }
 }
 

@@ -239,22 +239,36 @@ TEST_F(ControlsTest, ADropOfFilesOpensTheFirstOnly)
     EXPECT_EQ(form->dropped, (std::vector<std::string> { first }));
 }
 
-TEST_F(ControlsTest, ADroppedFileKeepsTheBytesOfItsName)
+TEST_F(ControlsTest, ADroppedFileReachesTheHandlerAsTheSystemNamesIt)
 {
     TempFolder temp;
-    // A file manager sends the bytes percent-encoded; one that is not UTF-8 must not turn into
-    // U+FFFD, which would name another item.
-    const std::string path = temp / "caf\xe9 100%";
-    QMimeData data;
-    data.setData(QStringLiteral("text/uri-list"),
-        "file://" + QByteArray::fromStdString(path).toPercentEncoding("/") + "\r\n");
+    temp.folder("sub");
+    temp.folder("sub/inner");
+    temp.symlink("link", temp / "sub/inner");
+    temp.file("a.txt");
+    const std::string unicode = temp / "caf\xe9 100%";
+    const struct {
+        QByteArray sent;
+        std::string dropped;
+    } cases[] = {
+        // A file manager sends the bytes percent-encoded; one that is not UTF-8 must not turn into
+        // U+FFFD, which would name another item.
+        { QByteArray::fromStdString(unicode).toPercentEncoding("/"), unicode },
+        // ".." after a link leads beside the link's target, as ls sees it.
+        { QByteArray::fromStdString(temp / "link/../a.txt"), temp.file("sub/a.txt") },
+    };
     form->list().AcceptFileDrop("Any File");
     form->Show();
-    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
-    QApplication::sendEvent(form->view()->viewport(), &enter);
-    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
-    QApplication::sendEvent(form->view()->viewport(), &drop);
-    EXPECT_EQ(form->dropped, (std::vector<std::string> { path }));
+    for (const auto& c : cases) {
+        form->dropped.clear();
+        QMimeData data;
+        data.setData(QStringLiteral("text/uri-list"), "file://" + c.sent + "\r\n");
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(form->view()->viewport(), &enter);
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(form->view()->viewport(), &drop);
+        EXPECT_EQ(form->dropped, (std::vector<std::string> { c.dropped })) << c.sent.toStdString();
+    }
 }
 
 TEST_F(ControlsTest, ADropWithoutFilesIsRefused)
