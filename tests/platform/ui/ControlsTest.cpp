@@ -1,5 +1,7 @@
 #include "UiTestSupport.h"
 
+#include "FileTestHelpers.h"
+#include "ScopedEnvironment.h"
 #include "TempFolder.h"
 
 #include "platform/errors/RuntimeException.h"
@@ -10,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -475,6 +478,23 @@ TEST_F(ControlsTest, TheMessageBoxBreaksLinesAtCarriageReturns)
     reader.start(10);
     MessageBox("Update notification\r\rA new version\r\nDone\nEnd");
     EXPECT_EQ(shown.toStdString(), "Update notification\n\nA new version\nDone\nEnd");
+}
+
+TEST_F(ControlsTest, TheOpenDialogWritesNothingInTheConfigurationFolder)
+{
+    TempFolder temp;
+    const std::string configuration = temp.folder("config");
+    ScopedEnvironment environment;
+    environment.set("XDG_CONFIG_HOME", configuration);
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, &closer, [] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    closer.start(10);
+    EXPECT_EQ(ShowOpenFileDialog("Any File"), std::nullopt);
+    // The preferences file is the program's only one there.
+    EXPECT_EQ(files_test::entriesOf(configuration), std::vector<std::string> {});
 }
 
 } // namespace
