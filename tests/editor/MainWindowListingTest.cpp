@@ -7,6 +7,7 @@
 #include "platform/ui/Screen.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QMimeData>
 #include <QScreen>
 #include <QUrl>
@@ -121,6 +122,21 @@ TEST_F(MainWindowListingTest, ListsEveryEntryInOrderHiddenOnesIncluded)
     EXPECT_FALSE(anyRowSelected(window()));
     expectFieldsDisabled(window());
     EXPECT_TRUE(window().UpPopupArrow().Enabled());
+}
+
+TEST_F(MainWindowListingTest, ALongFolderNameShowsBothItsEndsBeforeTheParentArrow)
+{
+    const std::string name = "Beginning" + std::string(200, 'x') + "End";
+    window().processFolder(platform::FolderItem(temp.folder(name)));
+    EXPECT_EQ(window().MainGroupBox().Caption(), caption(name));
+    const auto* box = static_cast<QGroupBox*>(window().MainGroupBox().widget());
+    const QString title = box->title();
+    const auto ellipsis = title.indexOf(QChar(0x2026));
+    ASSERT_NE(ellipsis, -1) << title.toStdString();
+    EXPECT_TRUE(title.startsWith(QStringLiteral("Files contained in \"Beginning")));
+    EXPECT_TRUE(title.endsWith(QStringLiteral("End\"")));
+    const int titleEnd = box->x() + box->fontMetrics().horizontalAdvance(title);
+    EXPECT_LT(titleEnd, window().UpPopupArrow().widget()->x());
 }
 
 TEST_F(MainWindowListingTest, OneItemOrNoItem)

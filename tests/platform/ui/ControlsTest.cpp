@@ -13,12 +13,16 @@
 #include <QCheckBox>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QTest>
+#include <QTextBoundaryFinder>
 #include <QTimer>
 #include <QUrl>
 
@@ -361,6 +365,64 @@ TEST_F(ControlsTest, CaptionsValuesAndHelpTagsReadBackAsSet)
     list.setHelpTag("Drop a file here\rSelect an item");
     EXPECT_EQ(list.HelpTag(), "Drop a file here\rSelect an item");
     EXPECT_EQ(list.widget()->toolTip(), "Drop a file here\nSelect an item");
+}
+
+// Where the style draws the group's title `text`, in the form's coordinates.
+QRect titleRect(const QGroupBox& box, const QString& text)
+{
+    QStyleOptionGroupBox option;
+    option.initFrom(&box);
+    option.text = text;
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    return box.style()
+        ->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, &box)
+        .translated(box.pos());
+}
+
+TEST_F(ControlsTest, ACaptionTooLongForItsGroupIsShortenedInTheMiddleBeforeTheArrow)
+{
+    auto& group = form->control<GroupBox>("Group");
+    const auto* box = static_cast<QGroupBox*>(group.widget());
+    const QWidget* arrow = form->arrow().widget();
+    form->Show();
+    const QString ellipsis(QChar(0x2026));
+    const QString accented = QStringLiteral("e\u0301");
+    const struct {
+        QString caption;
+        QString title; // empty: shortened
+    } cases[] = {
+        { QStringLiteral("Files contained in \"A&B\""),
+            QStringLiteral("Files contained in \"A&&B\"") },
+        { "Files contained in \"Start" + QString(300, QLatin1Char('n')) + "End\"", {} },
+        // A letter and its accent stay together.
+        { "Files contained in \"" + accented.repeated(200) + "\"", {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption.toStdString());
+        group.setCaption(c.caption.toStdString());
+        EXPECT_EQ(group.Caption(), c.caption.toStdString());
+        EXPECT_EQ(box->accessibleName(), c.caption);
+        const QString shown = box->title();
+        if (!c.title.isEmpty()) {
+            EXPECT_EQ(shown, c.title);
+            continue;
+        }
+        ASSERT_EQ(shown.count(ellipsis), 1);
+        const QString head = shown.section(ellipsis, 0, 0);
+        const QString tail = shown.section(ellipsis, 1);
+        EXPECT_TRUE(c.caption.startsWith(head) && c.caption.endsWith(tail));
+        EXPECT_TRUE(head.startsWith(QStringLiteral("Files contained in \"")));
+        EXPECT_TRUE(tail.endsWith(QStringLiteral("\"")));
+        QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, c.caption);
+        characters.setPosition(head.size());
+        EXPECT_TRUE(characters.isAtBoundary());
+        characters.setPosition(c.caption.size() - tail.size());
+        EXPECT_TRUE(characters.isAtBoundary());
+        // The title ends before the arrow, and not much before it.
+        const int end = titleRect(*box, shown).right();
+        EXPECT_LT(end, arrow->x());
+        EXPECT_GT(end, arrow->x() - 30);
+    }
 }
 
 TEST_F(ControlsTest, FontsStartAtTwelvePoints)
