@@ -111,10 +111,12 @@ std::vector<Function> readExecutableFunctions()
 }
 
 // The mangled name of the executable's function at `linked`, an address as linked; nil when none
-// holds it. The table is read once, by the first error raised.
+// holds it. The table is read by the first error raised and kept while the process ends too, since
+// an error may still be raised then.
 const std::string* executableFunctionAt(std::uintptr_t linked)
 {
-    static const std::vector<Function> functions = readExecutableFunctions();
+    static const std::vector<Function>& functions
+        = *new std::vector<Function>(readExecutableFunctions());
     const auto after = std::upper_bound(functions.begin(), functions.end(), linked,
         [](std::uintptr_t address, const Function& function) { return address < function.start; });
     if (after == functions.begin())

@@ -4,6 +4,7 @@
 
 #include <execinfo.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace platform {
@@ -15,10 +16,15 @@ RuntimeException::RuntimeException(std::string message, std::int64_t errorNumber
     constexpr int maxFrames = 32;
     void* frames[maxFrames];
     const int count = backtrace(frames, maxFrames);
-    // The first frame is this constructor's; a subclass's constructor is inlined into the
-    // function that raises, which comes next.
-    if (count > 1)
-        Stack = functionNames(frames + 1, count - 1);
+    // The stack starts where this constructor returns to: in the function that raises the error,
+    // into which a subclass's constructor is inlined. The frames before it are the capture's own
+    // (this constructor, and a sanitizer's stand-in for backtrace).
+    void* const* const end = frames + count;
+    void* const* first
+        = std::find(static_cast<void* const*>(frames), end, __builtin_return_address(0));
+    if (first == end)
+        first = frames + std::min(count, 1);
+    Stack = functionNames(first, static_cast<int>(end - first));
 }
 
 std::string systemText(int code)

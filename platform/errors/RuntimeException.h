@@ -13,7 +13,7 @@ namespace platform {
 // and the call stack captured where it was raised.
 class RuntimeException : public std::exception {
 public:
-    // Never inlined, so that the stack starts at a known depth below it.
+    // Never inlined: the stack starts where it returns to.
     [[gnu::noinline]] explicit RuntimeException(
         std::string message = {}, std::int64_t errorNumber = 0);
 
