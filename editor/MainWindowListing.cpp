@@ -274,21 +274,25 @@ void MainWindow::Event_Open()
     } openingEnds { isOpening_ };
 
     setTitle(App::instance().getName());
-    platform::Geometry place { Left(), Top(), Width(), Height() };
-    bool stored = false;
-    for (const auto& [value, part] :
-        { std::pair { PreferencesModule::mainWindowLeft_, &place.left },
-            std::pair { PreferencesModule::mainWindowTop_, &place.top },
-            std::pair { PreferencesModule::mainWindowWidth_, &place.width },
-            std::pair { PreferencesModule::mainWindowHeight_, &place.height } }) {
-        if (value >= 0) {
-            *part = PreferencesModule::windowValue(value);
-            stored = true;
-        }
-    }
+    using PreferencesModule::mainWindowHeight_, PreferencesModule::mainWindowLeft_,
+        PreferencesModule::mainWindowTop_, PreferencesModule::mainWindowWidth_;
     // Nothing stored: the window keeps the place of its layout.
-    if (!stored)
+    if (mainWindowLeft_ < 0 && mainWindowTop_ < 0 && mainWindowWidth_ < 0 && mainWindowHeight_ < 0)
         return;
+    const auto apply = [](std::int64_t stored, int& part) {
+        if (stored >= 0)
+            part = PreferencesModule::windowValue(stored);
+    };
+    // The size first: a coordinate that is not stored stays where a first launch puts a window
+    // of that size.
+    platform::Geometry place { Left(), Top(), Width(), Height() };
+    apply(mainWindowWidth_, place.width);
+    apply(mainWindowHeight_, place.height);
+    setWidth(place.width);
+    setHeight(place.height);
+    place = { Left(), Top(), Width(), Height() };
+    apply(mainWindowLeft_, place.left);
+    apply(mainWindowTop_, place.top);
     // A place from another screen arrangement, or from a hand-edited file, must not lose the
     // window; the numbers are made safe before the window sees them.
     setPlace(*this, keptOnScreen(place));

@@ -51,6 +51,20 @@ std::string entry(const std::string& key, const std::string& value)
     return key + " = " + value;
 }
 
+void writeSettings(const platform::FolderItem& file, App& app)
+{
+    auto stream = platform::TextOutputStream::Create(file);
+    stream->WriteLine(entry(applicationNameKey, app.getName()));
+    stream->WriteLine(entry(applicationVersionKey,
+        platform::Str(app.MajorVersion()) + "." + platform::Str(app.MinorVersion())));
+    for (const auto& setting : integerSettings)
+        stream->WriteLine(entry(setting.key, platform::Str(*setting.value)));
+    stream->WriteLine(
+        entry(checkForUpdateKey, CommonPreferencesModule::getStringFromBoolean(checkForUpdate_)));
+    stream->Flush();
+    stream->Close();
+}
+
 } // namespace
 
 int windowValue(std::int64_t stored)
@@ -101,18 +115,13 @@ void savePreferences()
             entry->Delete();
         return;
     }
-    // Creating raises IOException when the file cannot be made; the old file stays until the new
-    // one is complete.
-    auto stream = platform::TextOutputStream::Create(*file);
-    stream->WriteLine(entry(applicationNameKey, app.getName()));
-    stream->WriteLine(entry(applicationVersionKey,
-        platform::Str(app.MajorVersion()) + "." + platform::Str(app.MinorVersion())));
-    for (const auto& setting : integerSettings)
-        stream->WriteLine(entry(setting.key, platform::Str(*setting.value)));
-    stream->WriteLine(
-        entry(checkForUpdateKey, CommonPreferencesModule::getStringFromBoolean(checkForUpdate_)));
-    stream->Flush();
-    stream->Close();
+    // A folder that takes no new file, a locked file or a full disk: the old file stays whole,
+    // since the new one replaces it only once it is complete.
+    try {
+        writeSettings(*file, app);
+    } catch (const platform::IOException&) {
+        app.displayMessage("The preferences file could not be created.");
+    }
 }
 
 } // namespace PreferencesModule

@@ -16,6 +16,8 @@ extern bool checkForUpdate_;
 extern bool resetPreferences_;
 
 void loadPreferences();
+// Rewrites the file, or deletes it after a reset. A file that cannot be written is reported in a
+// message, and the old one stays as it was.
 void savePreferences();
 
 // A stored position or size as a window takes it: the settings hold 64-bit values.

@@ -51,6 +51,8 @@ App& App::instance()
 
 void App::Event_Open()
 {
+    // Before anything can show a message: its box carries the application's name.
+    platform::dispatch([this] { setDisplayName(getName()); });
     // An unreadable preferences file, or a check that cannot start, is reported like any other
     // error, and the main window still shows: without it a user on Linux would have no window
     // and no menu at all.

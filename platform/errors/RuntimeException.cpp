@@ -1,53 +1,30 @@
 #include "platform/errors/RuntimeException.h"
 
-#include <cxxabi.h>
+#include "platform/errors/FunctionNames.h"
+
 #include <execinfo.h>
 
-#include <cstdlib>
+#include <algorithm>
 #include <cstring>
-#include <memory>
 
 namespace platform {
-
-namespace {
-
-    // "binary(mangled+0x1f) [0x...]" becomes the demangled function name where there is one.
-    std::string readableFrame(const char* symbol)
-    {
-        const char* open = std::strchr(symbol, '(');
-        const char* plus = open ? std::strchr(open, '+') : nullptr;
-        if (!open || !plus || plus == open + 1)
-            return symbol;
-        const std::string mangled(open + 1, plus);
-        int status = 0;
-        std::unique_ptr<char, decltype(&std::free)> demangled(
-            abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status), &std::free);
-        return status == 0 && demangled ? std::string(demangled.get()) : mangled;
-    }
-
-    std::vector<std::string> captureStack()
-    {
-        constexpr int maxFrames = 32;
-        void* frames[maxFrames];
-        const int count = backtrace(frames, maxFrames);
-        std::unique_ptr<char*, decltype(&std::free)> symbols(
-            backtrace_symbols(frames, count), &std::free);
-        std::vector<std::string> stack;
-        if (!symbols)
-            return stack;
-        // Skip this function and the constructor that called it.
-        for (int i = 2; i < count; ++i)
-            stack.push_back(readableFrame(symbols.get()[i]));
-        return stack;
-    }
-
-} // namespace
 
 RuntimeException::RuntimeException(std::string message, std::int64_t errorNumber)
     : ErrorNumber(errorNumber)
     , Message(std::move(message))
-    , Stack(captureStack())
 {
+    constexpr int maxFrames = 32;
+    void* frames[maxFrames];
+    const int count = backtrace(frames, maxFrames);
+    // The stack starts where this constructor returns to: in the function that raises the error,
+    // into which a subclass's constructor is inlined. The frames before it are the capture's own
+    // (this constructor, and a sanitizer's stand-in for backtrace).
+    void* const* const end = frames + count;
+    void* const* first
+        = std::find(static_cast<void* const*>(frames), end, __builtin_return_address(0));
+    if (first == end)
+        first = frames + std::min(count, 1);
+    Stack = functionNames(first, static_cast<int>(end - first));
 }
 
 std::string systemText(int code)
@@ -55,12 +32,6 @@ std::string systemText(int code)
     // strerror's buffer may be shared between threads; the description table is not.
     const char* description = strerrordesc_np(code);
     return description ? description : "Unknown error " + std::to_string(code);
-}
-
-IOException systemError(int code, const std::string& context)
-{
-    const std::string text = systemText(code);
-    return IOException(context.empty() ? text : context + ": " + text, code);
 }
 
 } // namespace platform

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 
 namespace platform::files {
 
@@ -58,11 +59,6 @@ std::string realPath(const ItemPath& path)
     return pathOfDescriptor(item.get(), path.shown);
 }
 
-void raise(int code, const std::string& path)
-{
-    throw systemError(code, path);
-}
-
 IOException refusal(
     int code, const std::string& path, const std::string& failed, const std::string& reason)
 {
@@ -89,6 +85,41 @@ std::string folderOf(const std::string& path)
 {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+}
+
+namespace {
+
+std::optional<std::string> realPath(const std::string& path)
+{
+    const std::unique_ptr<char, decltype(&std::free)> real(
+        realpath(path.c_str(), nullptr), &std::free);
+    return real ? std::optional<std::string>(real.get()) : std::nullopt;
+}
+
+std::string currentFolder()
+{
+    const std::unique_ptr<char, decltype(&std::free)> folder(getcwd(nullptr, 0), &std::free);
+    return folder ? std::string(folder.get()) : std::string("/");
+}
+
+} // namespace
+
+std::optional<std::string> realFolderOf(const std::string& path)
+{
+    return realPath(folderOf(path));
+}
+
+std::string resolvedPath(const std::string& path)
+{
+    std::string absolute = path.starts_with('/') ? path : joinPath(currentFolder(), path);
+    while (absolute.size() > 1 && absolute.ends_with('/'))
+        absolute.pop_back();
+    const std::string name = absolute.substr(absolute.rfind('/') + 1);
+    // "." and ".." name a folder that only the walk can tell.
+    if (name == "." || name == "..")
+        return realPath(absolute).value_or(absolute);
+    const auto folder = realFolderOf(absolute);
+    return folder ? joinPath(*folder, name) : absolute;
 }
 
 bool isEntryName(const std::string& name)

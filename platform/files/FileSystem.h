@@ -89,8 +89,12 @@ std::string pathOfDescriptor(int fd, const std::string& shown);
 // The same for the item that `path` leads to, its links followed.
 std::string realPath(const ItemPath& path);
 
-// Raises IOException for errno `code` about `path`.
-[[noreturn]] void raise(int code, const std::string& path);
+// Raises IOException for errno `code` about `path`. Inlined, so that the error's stack starts at
+// the function that raises it.
+[[noreturn, gnu::always_inline]] inline void raise(int code, const std::string& path)
+{
+    throw systemError(code, path);
+}
 
 // The error for something the system refused this account for want of a permission or privilege
 // that root has: what failed, what the account may not do, then the system's text, as in
@@ -110,6 +114,16 @@ std::string joinPath(const std::string& folder, const std::string& name);
 
 // The folder that holds `path`: "/" for an entry of the root, "." for a path without a folder.
 std::string folderOf(const std::string& path);
+
+// The folder that holds `path` as the system walks to it: absolute, without ".", ".." or symbolic
+// links; nil, with errno set, where the walk fails.
+std::optional<std::string> realFolderOf(const std::string& path);
+
+// `path` as the system resolves it, as `ls` sees it: absolute against the current folder, its
+// folder part walked as realFolderOf does ("link/../a" is the "a" beside the link's target). The
+// last name is kept, so a link names itself. A folder part that cannot be walked leaves the path
+// only made absolute.
+std::string resolvedPath(const std::string& path);
 
 // Can `name` name an entry of a folder? Not empty, ".", "..", nor holding "/" or NUL.
 bool isEntryName(const std::string& name);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 namespace platform {
@@ -15,6 +16,8 @@ namespace {
 
 // Lines are found in pieces of this size, so a file without line breaks costs no more.
 constexpr std::size_t bufferSize = 1 << 16;
+
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
 } // namespace
 
@@ -42,21 +45,27 @@ TextInputStream::~TextInputStream()
 
 bool TextInputStream::fill()
 {
-    if (next_ < buffer_.size())
-        return true;
-    if (fd_ < 0 || unread_ == 0)
-        return false;
-    buffer_.resize(static_cast<std::size_t>(std::min<std::uint64_t>(bufferSize, unread_)));
-    ssize_t count = 0;
-    do
-        count = ::read(fd_, buffer_.data(), buffer_.size());
-    while (count < 0 && errno == EINTR);
-    if (count < 0)
-        files::raise(errno, path_);
-    buffer_.resize(static_cast<std::size_t>(count));
-    unread_ -= static_cast<std::uint64_t>(count);
-    next_ = 0;
-    return count > 0;
+    while (next_ >= buffer_.size()) {
+        if (fd_ < 0 || unread_ == 0)
+            return false;
+        buffer_.resize(static_cast<std::size_t>(std::min<std::uint64_t>(bufferSize, unread_)));
+        ssize_t count = 0;
+        do
+            count = ::read(fd_, buffer_.data(), buffer_.size());
+        while (count < 0 && errno == EINTR);
+        if (count < 0)
+            files::raise(errno, path_);
+        buffer_.resize(static_cast<std::size_t>(count));
+        unread_ -= static_cast<std::uint64_t>(count);
+        next_ = 0;
+        if (count == 0)
+            return false;
+        // Some editors begin a UTF-8 file with a byte-order mark: it is no part of the first line.
+        if (atStart_ && buffer_.starts_with(byteOrderMark))
+            next_ = byteOrderMark.size();
+        atStart_ = false;
+    }
+    return true;
 }
 
 bool TextInputStream::EndOfFile()

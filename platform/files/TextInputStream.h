@@ -9,7 +9,7 @@
 namespace platform {
 
 // Reads a text file line by line. Lines end with "\n", "\r\n" or "\r"; a line is returned without
-// its ending.
+// its ending. A UTF-8 byte-order mark at the start of the file is skipped.
 class TextInputStream {
 public:
     // Opens a regular file, following a symbolic link, and reads no more than its first
@@ -33,6 +33,7 @@ private:
     std::uint64_t unread_; // bytes the limit still allows
     std::string buffer_;
     std::size_t next_ = 0; // the first unread byte of buffer_
+    bool atStart_ = true; // nothing has been read yet
 };
 
 } // namespace platform

@@ -1,8 +1,10 @@
 #include "platform/runtime/Application.h"
 
+#include "platform/files/FileSystem.h"
 #include "platform/thread/Thread.h"
 #include "platform/ui/MainThread.h"
 #include "platform/ui/MenuItem.h"
+#include "platform/ui/QtText.h"
 #include "platform/ui/Window.h"
 
 #include <QGuiApplication>
@@ -71,37 +73,6 @@ void catchAsRuntimeException(const Body& body, const Sink& sink) noexcept
     }
 }
 
-std::string currentFolder()
-{
-    const std::unique_ptr<char, decltype(&std::free)> folder(getcwd(nullptr, 0), &std::free);
-    return folder ? std::string(folder.get()) : std::string();
-}
-
-// The argument as an absolute path against the current folder, "." and ".." taken out.
-std::string absolutePath(const std::string& argument)
-{
-    const std::string path = !argument.empty() && argument.front() == '/'
-        ? argument
-        : currentFolder() + "/" + argument;
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        const std::size_t end = std::min(path.find('/', start), path.size());
-        const std::string part = path.substr(start, end - start);
-        if (part == "..") {
-            if (!parts.empty())
-                parts.pop_back();
-        } else if (!part.empty() && part != ".") {
-            parts.push_back(part);
-        }
-        start = end + 1;
-    }
-    std::string result;
-    for (const auto& part : parts)
-        result += "/" + part;
-    return result.empty() ? "/" : result;
-}
-
 std::optional<FolderItem> runningExecutable()
 {
     std::string path(4096, '\0');
@@ -148,6 +119,12 @@ void Application::setVersionData(std::int64_t major, std::int64_t minor, std::in
         (void)packageInfo;
     majorVersion_ = major;
     minorVersion_ = minor;
+}
+
+void Application::setDisplayName(const std::string& name)
+{
+    requireMainThread();
+    QGuiApplication::setApplicationDisplayName(toQString(name));
 }
 
 void Application::setMenuBar(std::shared_ptr<platform::MenuBar> menuBar)
@@ -204,7 +181,7 @@ int Application::run(const std::vector<std::string>& launchArguments)
     QGuiApplication::setQuitOnLastWindowClosed(false);
     std::vector<std::string> paths;
     for (const auto& argument : launchArguments)
-        paths.push_back(absolutePath(argument));
+        paths.push_back(files::resolvedPath(argument));
     // One call, so that the documents follow Open even when Open runs a modal loop.
     QMetaObject::invokeMethod(
         context_.get(),

@@ -64,6 +64,10 @@ public:
     std::int64_t MajorVersion() const { return majorVersion_; }
     std::int64_t MinorVersion() const { return minorVersion_; }
 
+    // The name the desktop shows for the application: the title of message boxes, dialogs and
+    // windows without a title of their own, and the name screen readers say for it.
+    void setDisplayName(const std::string& name);
+
     // The menu bar that document windows built from now on show.
     const std::shared_ptr<platform::MenuBar>& MenuBar() const { return menuBar_; }
     void setMenuBar(std::shared_ptr<platform::MenuBar> menuBar);

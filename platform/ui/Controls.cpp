@@ -2,10 +2,13 @@
 
 #include "platform/errors/RuntimeException.h"
 #include "platform/ui/ControlEvent.h"
+#include "platform/ui/EventFilter.h"
+#include "platform/ui/GroupBoxTitle.h"
 #include "platform/ui/MainThread.h"
 #include "platform/ui/QtText.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,9 +31,14 @@ Qt::Alignment horizontalAlignment(int alignment)
 }
 
 // Captions are shown as given: an ampersand is not a mnemonic marker.
+QString captionText(QString caption)
+{
+    return caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
 QString captionText(const std::string& caption)
 {
-    return toQString(caption).replace(QLatin1Char('&'), QStringLiteral("&&"));
+    return captionText(toQString(caption));
 }
 
 std::string captionOf(const QString& text)
@@ -249,20 +257,36 @@ GroupBox::GroupBox(
     , box_(new QGroupBox)
 {
     attach(box_);
+    // The room for the title changes with the box's size and font, and with the controls made
+    // after it, which are there once the window shows.
+    new EventFilter(box_, context(), [this](QEvent* event) {
+        const auto type = event->type();
+        if (type == QEvent::Resize || type == QEvent::Show || type == QEvent::FontChange)
+            showCaption();
+        return false;
+    });
 }
 
 std::string GroupBox::Caption() const
 {
     requireMainThread();
-    return captionOf(box_->title());
+    return caption_;
 }
 
 void GroupBox::setCaption(const std::string& caption)
 {
     requireMainThread();
-    box_->setTitle(captionText(caption));
+    caption_ = caption;
+    // A screen reader says the whole caption, also where the title is shortened.
+    box_->setAccessibleName(toQString(caption));
+    showCaption();
     for (Control* control : named_)
         control->widget()->setAccessibleName(toQString(caption));
+}
+
+void GroupBox::showCaption()
+{
+    box_->setTitle(captionText(fittedTitle(*box_, toQString(caption_))));
 }
 
 void GroupBox::names(Control& control)

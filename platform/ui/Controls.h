@@ -122,6 +122,8 @@ private:
     QPushButton* button_;
 };
 
+// A group box. A caption too long for the room its title has (up to the box's edge, or to a control
+// lying over the title's line) shows shortened in its middle with "…", so that both ends show.
 class GroupBox : public Control {
 public:
     GroupBox(Window& window, std::string name, Control* parent, Geometry geometry, int locks,
@@ -133,7 +135,11 @@ public:
     void names(Control& control);
 
 private:
+    // Shows the caption as its title, shortened in its middle where the box has no room for it.
+    void showCaption();
+
     QGroupBox* box_;
+    std::string caption_;
     std::vector<Control*> named_;
 };
 

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QSettings>
 #include <QWidget>
 
 namespace platform {
@@ -23,6 +24,16 @@ QWidget* frontWindow()
             return window;
     }
     return nullptr;
+}
+
+// Qt's file dialog keeps the folders it visited and its view in a settings file of its own in the
+// user's configuration folder, where the preferences file is to be the program's only one. Qt's
+// settings are sent where no file can be made (a path below /dev/null, which is no folder): they
+// are neither read nor written.
+void keepQtSettingsNowhere()
+{
+    for (const auto format : { QSettings::NativeFormat, QSettings::IniFormat })
+        QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
 }
 
 } // namespace
@@ -67,6 +78,7 @@ Seam<std::optional<FolderItem>(const std::string&)>& openFileDialogSeam()
 {
     static Seam<std::optional<FolderItem>(const std::string&)> seam(
         [](const std::string& filter) -> std::optional<FolderItem> {
+            keepQtSettingsNowhere();
             const QString path = QFileDialog::getOpenFileName(
                 frontWindow(), QString(), QString(), toQString(filter) + QStringLiteral(" (*)"));
             if (path.isEmpty())

@@ -1,4 +1,5 @@
 #include "platform/errors/RuntimeException.h"
+#include "platform/files/FileSystem.h"
 #include "platform/ui/ControlEvent.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/EventFilter.h"
@@ -96,7 +97,7 @@ Listbox::Listbox(
             if (!d_->acceptsFiles || !path)
                 return false;
             drop->acceptProposedAction();
-            raiseEvent(DropObject, *this, DragItem(FolderItem(*path)),
+            raiseEvent(DropObject, *this, DragItem(FolderItem(files::resolvedPath(*path))),
                 static_cast<std::int64_t>(drop->dropAction()));
             return true;
         }

@@ -7,6 +7,7 @@
 #include "platform/ui/MenuBarWidget.h"
 #include "platform/ui/OnScreen.h"
 #include "platform/ui/QtText.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/WindowWidget.h"
 
 #include <QCoreApplication>
@@ -262,9 +263,31 @@ int Window::Height() const
 Geometry Window::currentGeometry() const
 {
     requireMainThread();
-    const QRect area = widget_->geometry();
+    const QRect area = placed() ? widget_->geometry() : automaticPlace();
     return { area.left(), area.top() + menuBarHeight_, area.width(),
         area.height() - menuBarHeight_ };
+}
+
+bool Window::placed() const
+{
+    return shown_ || widget_->testAttribute(Qt::WA_Moved);
+}
+
+// Where the window system shows a window that nobody placed: centred on the main screen's area
+// for windows.
+QRect Window::automaticPlace() const
+{
+    QRect area = widget_->geometry();
+    const std::vector<ScreenArea> screens = screensSeam()();
+    if (screens.empty())
+        return area;
+    const Geometry& screen = screens.front().available;
+    const auto centred = [](int start, int length, int size) {
+        return withinInt(start + (std::int64_t { length } - size) / 2);
+    };
+    area.moveTo(centred(screen.left, screen.width, area.width()),
+        centred(screen.top, screen.height, area.height()));
+    return area;
 }
 
 void Window::setLeft(int left)
@@ -281,29 +304,45 @@ void Window::setTop(int top)
 
 void Window::setWidth(int width)
 {
-    const Geometry now = currentGeometry();
-    changeGeometry(now.left, now.top, width, now.height);
+    changeSize(width, currentGeometry().height);
 }
 
 void Window::setHeight(int height)
 {
-    const Geometry now = currentGeometry();
-    changeGeometry(now.left, now.top, now.width, height);
+    changeSize(currentGeometry().width, height);
 }
 
-// Moves the content area, so the values read back are the ones set; the size stays within the
-// minimum and maximum. Qt holds a window's far edges as ints: a place so far out that they would
-// lie beyond is moved back until they fit. A hidden window gets its resize event only when shown:
-// the controls follow at once.
+// The widget's size for a content area of that size, within the minimum and maximum.
+QSize Window::boundedSize(int width, int height) const
+{
+    return QSize(width, withBar(height, menuBarHeight_))
+        .boundedTo(widget_->maximumSize())
+        .expandedTo(widget_->minimumSize());
+}
+
+// Moves the content area, so the values read back are the ones set. Qt holds a window's far edges
+// as ints: a place so far out that they would lie beyond is moved back until they fit. A hidden
+// window gets its resize event only when shown: the controls follow at once.
 void Window::changeGeometry(int left, int top, int width, int height)
 {
-    const QSize size = QSize(width, withBar(height, menuBarHeight_))
-                           .boundedTo(widget_->maximumSize())
-                           .expandedTo(widget_->minimumSize());
+    const QSize size = boundedSize(width, height);
     constexpr int largest = std::numeric_limits<int>::max();
     const int widgetTop = withinInt(std::int64_t { top } - menuBarHeight_);
     widget_->setGeometry(std::min(left, largest - size.width()),
         std::min(widgetTop, largest - size.height()), size.width(), size.height());
+    relayoutControls();
+}
+
+// A window that nobody placed stays unplaced, so that the window system still centres it at its
+// new size.
+void Window::changeSize(int width, int height)
+{
+    if (placed()) {
+        const Geometry now = currentGeometry();
+        changeGeometry(now.left, now.top, width, height);
+        return;
+    }
+    widget_->resize(boundedSize(width, height));
     relayoutControls();
 }
 
@@ -361,6 +400,7 @@ void Window::show(const std::function<void()>& placed)
         if (!resizeable_)
             widget_->setFixedSize(widget_->size());
         widget_->show();
+        shown_ = true;
         seen_ = currentGeometry();
         // A window that appears is on top already.
         widget_->activateWindow();

@@ -13,6 +13,8 @@
 
 class QEventLoop;
 class QMenuBar;
+class QRect;
+class QSize;
 class QWidget;
 
 namespace platform {
@@ -57,7 +59,8 @@ public:
     // The buttons in a document window's frame; a sheet has no frame of its own.
     void setButtons(bool close, bool maximize, bool minimize);
 
-    // Content-area geometry in screen coordinates.
+    // Content-area geometry in screen coordinates. Until the window is shown or placed, it is
+    // where the window system will show it: centred on the main screen.
     int Left() const;
     int Top() const;
     int Width() const;
@@ -160,10 +163,15 @@ private:
     // Presses the window's enabled default (or cancel) button; false when there is none.
     bool pressDefaultButton(bool cancel);
     void applyFlags();
+    QSize boundedSize(int width, int height) const;
     void changeGeometry(int left, int top, int width, int height);
+    void changeSize(int width, int height);
     // Raises Moved and Resized for a change of the window's geometry since the last one seen.
     void geometryChanged();
     Geometry currentGeometry() const;
+    // Shown, or given a place: no longer where the window system puts a new window.
+    bool placed() const;
+    QRect automaticPlace() const;
 
     std::type_index class_ = typeid(Window);
     int type_ = Document;
@@ -171,6 +179,7 @@ private:
     int designHeight_ = 0;
     bool open_ = false;
     bool opened_ = false;
+    bool shown_ = false;
     bool suppressGeometryEvents_ = false;
     bool closeButton_ = true;
     bool maximizeButton_ = true;

@@ -4,8 +4,10 @@
 
 #include "platform/runtime/Application.h"
 #include "platform/text/DateTime.h"
+#include "platform/ui/Screen.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QMimeData>
 #include <QScreen>
 #include <QUrl>
@@ -123,6 +125,21 @@ TEST_F(MainWindowListingTest, ListsEveryEntryInOrderHiddenOnesIncluded)
     EXPECT_FALSE(anyRowSelected(window()));
     expectFieldsDisabled(window());
     EXPECT_TRUE(window().UpPopupArrow().Enabled());
+}
+
+TEST_F(MainWindowListingTest, ALongFolderNameShowsBothItsEndsBeforeTheParentArrow)
+{
+    const std::string name = "Beginning" + std::string(200, 'x') + "End";
+    window().processFolder(platform::FolderItem(temp.folder(name)));
+    EXPECT_EQ(window().MainGroupBox().Caption(), caption(name));
+    const auto* box = static_cast<QGroupBox*>(window().MainGroupBox().widget());
+    const QString title = box->title();
+    const auto ellipsis = title.indexOf(QChar(0x2026));
+    ASSERT_NE(ellipsis, -1) << title.toStdString();
+    EXPECT_TRUE(title.startsWith(QStringLiteral("Files contained in \"Beginning")));
+    EXPECT_TRUE(title.endsWith(QStringLiteral("End\"")));
+    const int titleEnd = box->x() + box->fontMetrics().horizontalAdvance(title);
+    EXPECT_LT(titleEnd, window().UpPopupArrow().widget()->x());
 }
 
 TEST_F(MainWindowListingTest, OneItemOrNoItem)
@@ -600,6 +617,50 @@ TEST_F(MainWindowListingTest, OpeningSetsTheTitleAndAppliesStoredValuesOfZeroOrM
         EXPECT_EQ(PreferencesModule::mainWindowTop_, c.stored.top);
         EXPECT_EQ(PreferencesModule::mainWindowWidth_, c.stored.width);
         EXPECT_EQ(PreferencesModule::mainWindowHeight_, c.stored.height);
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(MainWindowListingTest, ACoordinateNotStoredStaysWhereAFirstLaunchPutsTheWindow)
+{
+    window().Close();
+    // A first launch centres the window on the main screen's area for windows.
+    const platform::Geometry area { 0, 30, 1600, 1170 };
+    const platform::SeamOverride<std::vector<platform::ScreenArea>()> desktop(
+        platform::screensSeam(), [&] {
+            return std::vector<platform::ScreenArea> { { { 0, 0, 1600, 1200 }, area } };
+        });
+    const int centredLeft = (1600 - 550) / 2;
+    // The window with its menu bar is centred; its content lies below the bar.
+    const auto centredTop
+        = [&](int height, int bar) { return 30 + (1170 - height - bar) / 2 + bar; };
+    struct Case {
+        StoredPlace stored;
+        int left;
+        int top; // -1: centred for the height
+        int height;
+    };
+    const Case cases[] = {
+        { { -1, -1, -1, -1 }, centredLeft, -1, 550 },
+        { { -1, 300, -1, -1 }, centredLeft, 300, 550 },
+        { { 0, -1, -1, -1 }, 0, -1, 550 },
+        // Centred as a window of the stored size.
+        { { -1, -1, -1, 700 }, centredLeft, -1, 700 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(traceOf(c.stored));
+        auto opened = MainWindow::instance();
+        PreferencesModule::mainWindowLeft_ = c.stored.left;
+        PreferencesModule::mainWindowTop_ = c.stored.top;
+        PreferencesModule::mainWindowWidth_ = c.stored.width;
+        PreferencesModule::mainWindowHeight_ = c.stored.height;
+
+        opened->Event_Open();
+
+        EXPECT_EQ(opened->Left(), c.left);
+        EXPECT_EQ(opened->Top(), c.top < 0 ? centredTop(c.height, opened->contentTop()) : c.top);
+        EXPECT_EQ(opened->Height(), c.height);
+        opened->Close();
         QApplication::processEvents();
     }
 }

@@ -3,6 +3,8 @@
 #include "FileTestHelpers.h"
 #include "NamedCase.h"
 #include "OrdinaryAccount.h"
+#include "ScopedEnvironment.h"
+#include "ScratchMount.h"
 #include "TempFolder.h"
 
 #include "platform/errors/RuntimeException.h"
@@ -133,7 +135,10 @@ INSTANTIATE_TEST_SUITE_P(Files, PreferencesFileTest,
         FileCase { "NameAndVersionChangeNothing",
             "APPLICATIONNAME = Other\nAPPLICATIONVERSION = 1.0\n", {} },
         FileCase { "OtherFormat", "<?xml version=\"1.0\"?>\n<prefs left=\"3\"/>\n", {} },
-        FileCase { "ResetIsNeverLoaded", "RESETPREFERENCES = True\n", {} }),
+        FileCase { "ResetIsNeverLoaded", "RESETPREFERENCES = True\n", {} },
+        // As some editors write it: the first key is read all the same.
+        FileCase { "ByteOrderMarkSkipped", "\xEF\xBB\xBFMAINWINDOWLEFT = 12\nMAINWINDOWTOP = 7\n",
+            { .left = 12, .top = 7 } }),
     CaseName());
 
 TEST_F(PreferencesModuleTest, SavesExactlyTheNineLinesOverAnyOldFile)
@@ -190,31 +195,73 @@ TEST_F(PreferencesModuleTest, ResetWithoutFileWritesNothing)
     EXPECT_TRUE(harness.messages.empty());
 }
 
-TEST_F(PreferencesModuleTest, FailedSaveOrResetKeepsTheOldFile)
+// A save at quit that cannot write the file says so, and the old file stays whole with nothing
+// left beside it.
+class FailedSaveTest : public PreferencesModuleTest {
+protected:
+    void expectSaveFailsAndKeepsTheOldFile(const std::vector<std::string>& entries)
+    {
+        Settings { .left = 5 }.makeCurrent();
+        savePreferences();
+        EXPECT_EQ(harness.messages,
+            std::vector<std::string> { "The preferences file could not be created." });
+        EXPECT_EQ(harness.beeps, 1);
+        EXPECT_EQ(contentsOf(preferencesFile()), nineLines);
+        EXPECT_EQ(files_test::entriesOf(preferencesFolder()), entries);
+    }
+};
+
+TEST_F(FailedSaveTest, AFolderThatRefusesThisAccount)
 {
     writePreferences(nineLines);
-    // A folder in which this account may create or remove nothing, as one left behind by root.
+    // As one left behind by root: this account may create nothing in it.
     ASSERT_EQ(chmod(preferencesFolder().c_str(), 0555), 0);
-    for (const bool reset : { false, true }) {
-        Settings { .left = 5, .reset = reset }.makeCurrent();
-        try {
-            const OrdinaryAccount account;
-            savePreferences();
-            ADD_FAILURE() << "saved, reset " << reset;
-        } catch (const platform::IOException& error) {
-            EXPECT_EQ(error.ErrorNumber, EACCES) << reset;
-            if (!reset) {
-                EXPECT_EQ(error.Message,
-                    "\"" + preferencesFile()
-                        + "\" cannot be written: this account may not change the items of \""
-                        + preferencesFolder() + "\" (Permission denied).");
-            }
-        }
+    {
+        const OrdinaryAccount account;
+        expectSaveFailsAndKeepsTheOldFile({ "Attribute Editor" });
+    }
+    ASSERT_EQ(chmod(preferencesFolder().c_str(), 0700), 0);
+}
+
+TEST_F(FailedSaveTest, ALockedFolder)
+{
+    writePreferences(nineLines);
+    SKIP_UNLESS_ITEMS_CAN_BE_LOCKED(preferencesFolder());
+    const files_test::Immutable lock(preferencesFolder());
+    expectSaveFailsAndKeepsTheOldFile({ "Attribute Editor" });
+}
+
+TEST_F(FailedSaveTest, AFullDisk)
+{
+    TempFolder temp;
+    const ScratchMount disk(temp / "disk", "tmpfs", "size=8k,mode=0755");
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.reason();
+    ScopedEnvironment environment;
+    environment.set("XDG_CONFIG_HOME", disk.path());
+    writePreferences(nineLines);
+    // What the old file leaves of the disk, filled.
+    std::ofstream filler(disk.path() + "/filler", std::ios::binary);
+    while (filler.write(std::string(4096, 'x').data(), 4096) && filler.flush()) { }
+    filler.close();
+    expectSaveFailsAndKeepsTheOldFile({ "Attribute Editor", "filler" });
+}
+
+TEST_F(PreferencesModuleTest, AFailedResetRaisesAndKeepsTheFile)
+{
+    writePreferences(nineLines);
+    ASSERT_EQ(chmod(preferencesFolder().c_str(), 0555), 0);
+    Settings { .reset = true }.makeCurrent();
+    try {
+        const OrdinaryAccount account;
+        savePreferences();
+        ADD_FAILURE() << "reset";
+    } catch (const platform::IOException& error) {
+        EXPECT_EQ(error.ErrorNumber, EACCES);
     }
     ASSERT_EQ(chmod(preferencesFolder().c_str(), 0700), 0);
     EXPECT_EQ(contentsOf(preferencesFile()), nineLines);
-    EXPECT_EQ(files_test::entriesOf(preferencesFolder()),
-        std::vector<std::string> { "Attribute Editor" });
+    EXPECT_TRUE(harness.messages.empty());
 }
 
 TEST_F(PreferencesModuleTest, GarbageLoadsAndNothingPastTheFirstMegabyteIsRead)

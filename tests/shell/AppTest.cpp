@@ -64,6 +64,13 @@ TEST_F(AppTest, OpenLoadsThePreferencesThenShowsTheMainWindow)
     EXPECT_TRUE(harness.messages.empty());
 }
 
+TEST_F(AppTest, OpenGivesMessageBoxesAndDialogsTheApplicationsName)
+{
+    harness.bundleName = "Tool.app";
+    app.Event_Open();
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Tool");
+}
+
 TEST_F(AppTest, UnreadablePreferencesAreReportedAndTheMainWindowStillShows)
 {
     // A folder where the preferences file should be cannot be read, even by root.

@@ -10,9 +10,11 @@ class ChildProcess;
 // disk as on USB sticks and SD cards (an image beside the folder, mounted through the FUSE driver
 // fusefat, so no kernel module is needed). Mounting needs the privilege to (CAP_SYS_ADMIN, and
 // /dev/fuse for FAT); without it nothing is mounted and reason() says why, for the test to skip.
+// `options` are the file system's own ("size=8k" makes a small tmpfs); FAT takes none.
 class ScratchMount {
 public:
-    ScratchMount(const std::string& folder, const std::string& type);
+    ScratchMount(const std::string& folder, const std::string& type,
+        const std::string& options = "mode=0755");
     ~ScratchMount();
     ScratchMount(const ScratchMount&) = delete;
     ScratchMount& operator=(const ScratchMount&) = delete;

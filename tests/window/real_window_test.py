@@ -20,8 +20,9 @@ import pyatspi
 import screen_reader as reader
 from screen_reader import (Failure, choose, click, find, find_all, middle_of, round_trip, text_of,
                            type_into, wait_for, xdotool)
-from x_server import Place, drag, place_of, shown_windows, window_of_width
+from x_server import Place, drag, place_of, shown_windows, window_of_width, window_titles
 
+# The executable's name, by which the accessibility bus and the X server know the application.
 APPLICATION = "attribute-editor"
 # The application runs in UTC, so the dates it shows are these.
 ITEM_MODIFIED = datetime(2001, 2, 3, 4, 5, 6, tzinfo=timezone.utc)
@@ -133,6 +134,10 @@ def delete_asks_on_a_sheet_then_trashes(session):
     click(find(app, "push button", "Delete the file"))
     find(app, "label", "Warning, do you confirm you want to deleted this file?")
     find(app, "push button", "No (Cancel)")
+    # The sheet, without a title of its own, carries the application's name as its window does.
+    titles = window_titles(session.pid)
+    if titles != ["Attribute Editor"] * 2:
+        raise Failure(f"the windows on screen are titled {titles}")
     drag_sheet_by_its_background(session, DELETE_SHEET_WIDTH, (40, -30))
     click(find(app, "push button", "Yes (Delete)"))
     wait_for(lambda: os.path.exists(os.path.join(session.trash, "files", "doomed")),

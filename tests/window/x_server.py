@@ -33,6 +33,13 @@ def shown_windows(pid):
     return found.stdout.split()
 
 
+
+def window_titles(pid):
+    """The titles of the process's windows on the screen, as the X server holds them for a window
+    manager."""
+    return [subprocess.run(["xdotool", "getwindowname", window], capture_output=True,
+                           text=True).stdout.rstrip("\n") for window in shown_windows(pid)]
+
 def window_of_width(pid, width):
     """The one window of the process on the screen that is that wide, waited for."""
     def one():

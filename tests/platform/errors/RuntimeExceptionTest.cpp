@@ -2,10 +2,44 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <memory>
 
 using namespace platform;
+
+namespace {
+
+[[gnu::noinline]] void raiseInAHelperOfThisFile(int code)
+{
+    throw IOException("helper", code);
+}
+
+[[gnu::noinline]] void raiseTheSystemsError()
+{
+    throw systemError(EACCES, "/a");
+}
+
+// The stack of an error raised by `raise`.
+std::vector<std::string> stackOf(const std::function<void()>& raise)
+{
+    try {
+        raise();
+    } catch (const RuntimeException& error) {
+        return error.Stack;
+    }
+    ADD_FAILURE() << "nothing raised";
+    return {};
+}
+
+} // namespace
+
+// One that any file may call, unlike the helpers above.
+[[gnu::noinline]] void raiseAbout(const std::string& path)
+{
+    throw NilObjectException(path);
+}
 
 TEST(RuntimeExceptionTest, EachClassReportsItsOwnName)
 {
@@ -32,6 +66,31 @@ TEST(RuntimeExceptionTest, CarriesItsMessageNumberAndTheStackWhereItWasRaised)
     EXPECT_FALSE(error.Stack.empty());
     for (const std::string& frame : error.Stack)
         EXPECT_FALSE(frame.empty());
+}
+
+TEST(RuntimeExceptionTest, TheStackNamesEachFunctionOfTheProgramFromTheOneThatRaised)
+{
+    const struct {
+        std::function<void()> raise;
+        std::string raiser;
+    } cases[] = {
+        { [] { raiseAbout("/a"); }, "raiseAbout(std::string const&)" },
+        // A function that the executable does not export is named too.
+        { [] { raiseInAHelperOfThisFile(5); },
+            "(anonymous namespace)::raiseInAHelperOfThisFile(int)" },
+        // The error made for the caller starts at the caller.
+        { [] { raiseTheSystemsError(); }, "(anonymous namespace)::raiseTheSystemsError()" },
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::string> stack = stackOf(c.raise);
+        ASSERT_GE(stack.size(), 2u);
+        EXPECT_EQ(stack[0], c.raiser);
+        // Every frame up to the program's entry is one of its own functions, named.
+        const auto entry = std::find(stack.begin(), stack.end(), "main");
+        ASSERT_NE(entry, stack.end()) << c.raiser;
+        for (auto frame = stack.begin(); frame != entry; ++frame)
+            EXPECT_EQ(frame->find("+0x"), std::string::npos) << *frame;
+    }
 }
 
 TEST(RuntimeExceptionTest, SystemErrorGivesTheCodeAndTheSystemsText)

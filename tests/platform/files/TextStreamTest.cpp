@@ -75,6 +75,12 @@ TEST(TextInputStreamTest, LinesEndWithAnyOfTheThreeEndings)
         { std::string(65535, 'a') + "\r\nb", { std::string(65535, 'a'), "b" } },
         { std::string(65535, 'a') + "\r\rb", { std::string(65535, 'a'), "", "b" } },
         { std::string("nul\0inside\xff\n", 12), { std::string("nul\0inside\xff", 11) } },
+        // A byte-order mark is skipped at the start of the file only.
+        { "\xEF\xBB\xBFone\n", { "one" } },
+        { "\xEF\xBB\xBF", {} },
+        { "\xEF\xBB\xBF\xEF\xBB\xBF\n", { "\xEF\xBB\xBF" } },
+        { "one\n\xEF\xBB\xBFtwo", { "one", "\xEF\xBB\xBFtwo" } },
+        { "\xEF\xBBone", { "\xEF\xBBone" } },
     };
     for (const auto& c : cases)
         EXPECT_EQ(readLines(temp.file("text", c.contents)), c.lines) << c.contents;

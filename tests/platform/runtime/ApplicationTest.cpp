@@ -180,17 +180,26 @@ TEST_F(ApplicationTest, WithoutAnApplicationTheFrameworkReportsOnStandardError)
         << written;
 }
 
-TEST_F(ApplicationTest, RunOpensThenOpensEachArgumentAndReturnsTheQuitCode)
+TEST_F(ApplicationTest, RunOpensThenOpensEachArgumentAsTheSystemResolvesItAndReturnsTheQuitCode)
 {
     TempFolder temp;
     const std::string file = temp.file("there.txt");
+    temp.folder("sub");
+    temp.folder("sub/inner");
+    temp.symlink("link", temp / "sub/inner");
+    // ".." after a link leads beside the link's target, as ls sees it, not back to "a.txt" here.
+    const std::string beside = temp.file("sub/a.txt");
+    temp.file("a.txt");
     ASSERT_EQ(chdir(temp.path().c_str()), 0);
     application.onOpen = [&] { application.Quit(3); };
-    const int code = application.run({ file, "there.txt", "./missing/../gone", "" });
+    const int code = application.run(
+        { file, "there.txt", "link/../a.txt", "link", "sub/inner/..", "./missing/../gone", "" });
     EXPECT_EQ(code, 3);
     EXPECT_EQ(application.events,
         (std::vector<std::string> { "Open", "OpenDocument " + file, "OpenDocument " + file,
-            "OpenDocument " + temp.path() + "/gone", "OpenDocument " + temp.path(), "Close" }));
+            "OpenDocument " + beside, "OpenDocument " + temp / "link",
+            "OpenDocument " + temp / "sub", "OpenDocument " + temp / "./missing/../gone",
+            "OpenDocument " + temp.path(), "Close" }));
 }
 
 TEST_F(ApplicationTest, QuitAsksTheWindowsAndARefusalEndsIt)

@@ -1,5 +1,7 @@
 #include "UiTestSupport.h"
 
+#include "FileTestHelpers.h"
+#include "ScopedEnvironment.h"
 #include "TempFolder.h"
 
 #include "platform/errors/RuntimeException.h"
@@ -10,12 +12,17 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDropEvent>
+#include <QFileDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QTest>
+#include <QTextBoundaryFinder>
 #include <QTimer>
 #include <QUrl>
 
@@ -267,22 +274,36 @@ TEST_F(ControlsTest, ADropOfFilesOpensTheFirstOnly)
     EXPECT_EQ(form->dropped, (std::vector<std::string> { first }));
 }
 
-TEST_F(ControlsTest, ADroppedFileKeepsTheBytesOfItsName)
+TEST_F(ControlsTest, ADroppedFileReachesTheHandlerAsTheSystemNamesIt)
 {
     TempFolder temp;
-    // A file manager sends the bytes percent-encoded; one that is not UTF-8 must not turn into
-    // U+FFFD, which would name another item.
-    const std::string path = temp / "caf\xe9 100%";
-    QMimeData data;
-    data.setData(QStringLiteral("text/uri-list"),
-        "file://" + QByteArray::fromStdString(path).toPercentEncoding("/") + "\r\n");
+    temp.folder("sub");
+    temp.folder("sub/inner");
+    temp.symlink("link", temp / "sub/inner");
+    temp.file("a.txt");
+    const std::string unicode = temp / "caf\xe9 100%";
+    const struct {
+        QByteArray sent;
+        std::string dropped;
+    } cases[] = {
+        // A file manager sends the bytes percent-encoded; one that is not UTF-8 must not turn into
+        // U+FFFD, which would name another item.
+        { QByteArray::fromStdString(unicode).toPercentEncoding("/"), unicode },
+        // ".." after a link leads beside the link's target, as ls sees it.
+        { QByteArray::fromStdString(temp / "link/../a.txt"), temp.file("sub/a.txt") },
+    };
     form->list().AcceptFileDrop("Any File");
     form->Show();
-    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
-    QApplication::sendEvent(form->view()->viewport(), &enter);
-    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
-    QApplication::sendEvent(form->view()->viewport(), &drop);
-    EXPECT_EQ(form->dropped, (std::vector<std::string> { path }));
+    for (const auto& c : cases) {
+        form->dropped.clear();
+        QMimeData data;
+        data.setData(QStringLiteral("text/uri-list"), "file://" + c.sent + "\r\n");
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(form->view()->viewport(), &enter);
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(form->view()->viewport(), &drop);
+        EXPECT_EQ(form->dropped, (std::vector<std::string> { c.dropped })) << c.sent.toStdString();
+    }
 }
 
 TEST_F(ControlsTest, ADropWithoutFilesIsRefused)
@@ -372,6 +393,64 @@ TEST_F(ControlsTest, CaptionsValuesAndHelpTagsReadBackAsSet)
     list.setHelpTag("Drop a file here\rSelect an item");
     EXPECT_EQ(list.HelpTag(), "Drop a file here\rSelect an item");
     EXPECT_EQ(list.widget()->toolTip(), "Drop a file here\nSelect an item");
+}
+
+// Where the style draws the group's title `text`, in the form's coordinates.
+QRect titleRect(const QGroupBox& box, const QString& text)
+{
+    QStyleOptionGroupBox option;
+    option.initFrom(&box);
+    option.text = text;
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    return box.style()
+        ->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, &box)
+        .translated(box.pos());
+}
+
+TEST_F(ControlsTest, ACaptionTooLongForItsGroupIsShortenedInTheMiddleBeforeTheArrow)
+{
+    auto& group = form->control<GroupBox>("Group");
+    const auto* box = static_cast<QGroupBox*>(group.widget());
+    const QWidget* arrow = form->arrow().widget();
+    form->Show();
+    const QString ellipsis(QChar(0x2026));
+    const QString accented = QStringLiteral("e\u0301");
+    const struct {
+        QString caption;
+        QString title; // empty: shortened
+    } cases[] = {
+        { QStringLiteral("Files contained in \"A&B\""),
+            QStringLiteral("Files contained in \"A&&B\"") },
+        { "Files contained in \"Start" + QString(300, QLatin1Char('n')) + "End\"", {} },
+        // A letter and its accent stay together.
+        { "Files contained in \"" + accented.repeated(200) + "\"", {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption.toStdString());
+        group.setCaption(c.caption.toStdString());
+        EXPECT_EQ(group.Caption(), c.caption.toStdString());
+        EXPECT_EQ(box->accessibleName(), c.caption);
+        const QString shown = box->title();
+        if (!c.title.isEmpty()) {
+            EXPECT_EQ(shown, c.title);
+            continue;
+        }
+        ASSERT_EQ(shown.count(ellipsis), 1);
+        const QString head = shown.section(ellipsis, 0, 0);
+        const QString tail = shown.section(ellipsis, 1);
+        EXPECT_TRUE(c.caption.startsWith(head) && c.caption.endsWith(tail));
+        EXPECT_TRUE(head.startsWith(QStringLiteral("Files contained in \"")));
+        EXPECT_TRUE(tail.endsWith(QStringLiteral("\"")));
+        QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, c.caption);
+        characters.setPosition(head.size());
+        EXPECT_TRUE(characters.isAtBoundary());
+        characters.setPosition(c.caption.size() - tail.size());
+        EXPECT_TRUE(characters.isAtBoundary());
+        // The title ends before the arrow, and not much before it.
+        const int end = titleRect(*box, shown).right();
+        EXPECT_LT(end, arrow->x());
+        EXPECT_GT(end, arrow->x() - 30);
+    }
 }
 
 TEST_F(ControlsTest, FontsStartAtTwelvePoints)
@@ -489,6 +568,23 @@ TEST_F(ControlsTest, TheMessageBoxBreaksLinesAtCarriageReturns)
     reader.start(10);
     MessageBox("Update notification\r\rA new version\r\nDone\nEnd");
     EXPECT_EQ(shown.toStdString(), "Update notification\n\nA new version\nDone\nEnd");
+}
+
+TEST_F(ControlsTest, TheOpenDialogWritesNothingInTheConfigurationFolder)
+{
+    TempFolder temp;
+    const std::string configuration = temp.folder("config");
+    ScopedEnvironment environment;
+    environment.set("XDG_CONFIG_HOME", configuration);
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, &closer, [] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    closer.start(10);
+    EXPECT_EQ(ShowOpenFileDialog("Any File"), std::nullopt);
+    // The preferences file is the program's only one there.
+    EXPECT_EQ(files_test::entriesOf(configuration), std::vector<std::string> {});
 }
 
 } // namespace
