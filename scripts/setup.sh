@@ -8,10 +8,12 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 # procps and dbus-bin: the relaunch scripts look for the file manager and reach the session bus;
 # dbus-daemon, python3-gi, at-spi2-core and python3-pyatspi: tests run a private bus with a fake
 # file manager on it, and drive the real window through the accessibility bus; acl: the second
-# test run lets its unprivileged account reach the checkout.
+# test run lets its unprivileged account reach the checkout; libxcb1-dev: a window's opacity is
+# sent to the X server as it changes; x11-utils: the real-window tests read what the X server
+# holds for a window (xprop, xwininfo).
 packages=(cmake g++ make qt6-base-dev qt6-qpa-plugins libcurl4-openssl-dev libicu-dev libgtest-dev
           libgmock-dev libbenchmark-dev xvfb xauth xdotool attr locales procps dbus-bin dbus-daemon
-          python3-gi at-spi2-core python3-pyatspi acl)
+          python3-gi at-spi2-core python3-pyatspi acl libxcb1-dev x11-utils)
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" || missing+=("$package")

@@ -1,28 +1,41 @@
-"""The built application in a real X server, used through the accessibility bus as a screen reader
-user would: one scenario per function, each given the session (the running application, the
-folder it lists, the user's trash).
+"""The main road in a real X server, used through the accessibility bus as a screen reader user
+would: one scenario per function, each given the session (the running application, the folder it
+lists, the user's trash).
 
     real_window_test.py EXECUTABLE FOLDER
 
 Makes the items of FOLDER, starts the application on it, runs the scenarios in order, then chooses
-File > Quit and expects status 0. The trash is the one under XDG_DATA_HOME."""
+File > Quit and expects status 0 and the preferences file (under XDG_CONFIG_HOME) to hold its nine
+lines, the update option ticked in the preferences sheet among them. The trash is the one under
+XDG_DATA_HOME."""
 
 import os
-import subprocess
+import re
 import sys
 from dataclasses import dataclass
 from datetime import datetime, timezone
 
 import pyatspi
 
+import app_session
 import screen_reader as reader
 from screen_reader import Failure, choose, click, find, find_all, text_of, type_into, wait_for
 
-APPLICATION = "attribute-editor"
 # The application runs in UTC, so the dates it shows are these.
 ITEM_MODIFIED = datetime(2001, 2, 3, 4, 5, 6, tzinfo=timezone.utc)
 NEW_MODIFICATION_DATE = "24/12/2019"
 UPDATE_OPTION = "Automatically check for update at launch."
+PREFERENCES_LINES = [
+    r"APPLICATIONNAME = Attribute Editor",
+    r"APPLICATIONVERSION = 9\.1",
+    r"MAINWINDOWLEFT = -?[0-9]+",
+    r"MAINWINDOWTOP = -?[0-9]+",
+    r"MAINWINDOWWIDTH = -?[0-9]+",
+    r"MAINWINDOWHEIGHT = -?[0-9]+",
+    r"PREFERENCESWINDOWLEFT = -?[0-9]+",
+    r"PREFERENCESWINDOWTOP = -?[0-9]+",
+    r"CHECKFORUPDATE = True",
+]
 FIELD_LABELS = ["Name:", "Creation date:", "Creation time:", "Modification date:",
                 "Modification time:", "Size:"]
 
@@ -139,36 +152,33 @@ SCENARIOS = [
 ]
 
 
-def quit_from_the_file_menu(app, process):
-    choose(app, "File", "Quit")
-    try:
-        status = process.wait(timeout=reader.TIMEOUT)
-    except subprocess.TimeoutExpired:
-        raise Failure(f"still running {reader.TIMEOUT:.0f} s after File > Quit")
-    if status != 0:
-        raise Failure(f"exit status {status} after File > Quit")
+def preferences_file_holds_its_nine_lines():
+    path = os.path.join(os.environ["XDG_CONFIG_HOME"], "Attribute Editor")
+    if not os.path.isfile(path):
+        raise Failure("no preferences file written")
+    with open(path) as file:
+        lines = file.read().splitlines()
+    if len(lines) != len(PREFERENCES_LINES):
+        raise Failure(f"{len(lines)} lines in the preferences file, not "
+                      f"{len(PREFERENCES_LINES)}: {lines}")
+    for number, (line, expected) in enumerate(zip(lines, PREFERENCES_LINES), 1):
+        if not re.fullmatch(expected, line):
+            raise Failure(f'line {number} is "{line}", expected {expected}')
 
 
 def main(executable, folder):
     make_items(folder)
-    process = subprocess.Popen([executable, folder], env=dict(os.environ, TZ="UTC"))
+    process = app_session.start(executable, folder)
+    trash = os.path.join(os.environ["XDG_DATA_HOME"], "Trash")
+    status = app_session.run(process, SCENARIOS, lambda app: Session(app, folder, trash))
+    if status != 0:
+        return status
     try:
-        session = Session(reader.application(APPLICATION), folder,
-                          os.path.join(os.environ["XDG_DATA_HOME"], "Trash"))
-        for scenario in SCENARIOS:
-            scenario(session)
-            print(f"ok: {scenario.__name__}")
-        quit_from_the_file_menu(session.app, process)
+        preferences_file_holds_its_nine_lines()
     except Failure as failure:
-        ended = process.poll()
-        print(f"FAIL: {failure}", file=sys.stderr)
-        if ended is not None:
-            print(f"FAIL: the application had ended with status {ended}", file=sys.stderr)
-        return 1
-    finally:
-        if process.poll() is None:
-            process.kill()
-            process.wait()
+        return app_session.failed(failure)
+    print("real window: used through the accessibility bus, quit from its menu with status 0, "
+          "nine preferences lines")
     return 0
 
 
