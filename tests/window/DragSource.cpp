@@ -1,13 +1,14 @@
-// Another application that drags a file: a window showing "Drag me"; a press in it starts a drag
-// of the file's URL. It prints "accepted" once a target takes the drag, then "dropped" or
-// "refused" when the drag ends. It runs until it is ended: the target reads the dropped data from
-// it after the drag.
+// Another application that drags a file: a window showing "Drag me" in the screen's bottom right
+// corner, clear of the application's window; a press in it starts a drag of the file's URL. It
+// prints "accepted" once a target takes the drag, then "dropped" or "refused" when the drag ends.
+// It runs until it is ended: the target reads the dropped data from it after the drag.
 //   drag_source PATH
 #include <QApplication>
 #include <QDrag>
 #include <QFile>
 #include <QLabel>
 #include <QMimeData>
+#include <QScreen>
 #include <QUrl>
 
 #include <iostream>
@@ -53,6 +54,9 @@ int main(int argc, char** argv)
         return 2;
     }
     DragSource source(QFile::decodeName(argv[1]));
+    source.adjustSize();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    source.move(screen.bottomRight() - QPoint(source.width(), source.height()));
     source.show();
     return QApplication::exec();
 }

@@ -54,11 +54,20 @@ def the_about_window_is_opaque_through_its_hold(session):
     find(session.app, "label", ADDRESS)
     # No input from here on: the fade's steps reach the server by themselves, or never.
     window = wait_for(lambda: about_window(session), "the About window on the X server")
-    wait_for(lambda: x_server.opacity(window) == FULL_OPACITY or not x_server.is_shown(window),
-             "the About window to be opaque on the server")
-    if not x_server.is_shown(window):
-        raise Failure("the About window faded out without being opaque on the server, "
-                      f"whose opacity stayed at {x_server.opacity(window)}")
+    # Opacities read while the window was still shown after the reading.
+    seen = [None]
+
+    def opaque_or_gone():
+        opacity = x_server.opacity(window)
+        if not x_server.is_shown(window):
+            return True
+        seen.append(opacity)
+        return opacity == FULL_OPACITY
+
+    wait_for(opaque_or_gone, "the About window to be opaque on the server, or to go")
+    if seen[-1] != FULL_OPACITY:
+        raise Failure("the About window went without being opaque on the server: its opacity "
+                      f"there stayed at {seen[-1]} of {FULL_OPACITY}")
 
 
 def the_about_window_is_a_splash_window(session):

@@ -97,8 +97,7 @@ def the_fresh_window_takes_a_dropped_file(session):
         source_app = reader.application(os.path.basename(session.drag_source))
         drag(source, waiting, source_app)
         caption = f'Files contained in "{os.path.basename(folder)}"'
-        wait_for(lambda: rows_of(app, caption) == ITEMS,
-                 f"the list {caption!r} to show {ITEMS}, not {rows_of(app, caption)}")
+        wait_for(lambda: rows_of(app, caption) == ITEMS, f"the list {caption!r} to show {ITEMS}")
     finally:
         source.end()
     if not reader.is_selected(find(app, "list item", "dragged")):
