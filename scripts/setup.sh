@@ -10,13 +10,14 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 # file manager on it, and drive the real window through the accessibility bus; acl: the second
 # test run lets its unprivileged account reach the checkout; desktop-file-utils: a test checks the
 # installed desktop entry with desktop-file-validate; openbox and x11-utils: the real window runs
-# under a window manager, which moves the sheets dragged by their background, and the test reads
-# the windows' places from the X server; dosfstools and fusefat: tests make a FAT disk, as on USB
-# sticks, and mount it without a kernel module.
+# under a window manager, which moves the sheets dragged by their background, and the tests read
+# what the X server holds for a window (xprop, xwininfo); dosfstools and fusefat: tests make a FAT
+# disk, as on USB sticks, and mount it without a kernel module; libxcb1-dev: a window's opacity is
+# sent to the X server as it changes.
 packages=(cmake g++ make qt6-base-dev qt6-qpa-plugins libcurl4-openssl-dev libicu-dev libgtest-dev
           libgmock-dev libbenchmark-dev xvfb xauth xdotool attr locales procps dbus-bin dbus-daemon
           python3-gi at-spi2-core python3-pyatspi acl desktop-file-utils openbox x11-utils
-          dosfstools fusefat)
+          dosfstools fusefat libxcb1-dev)
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" || missing+=("$package")

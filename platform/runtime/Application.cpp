@@ -14,12 +14,18 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
 namespace {
 
 Application* registered = nullptr;
+
+// The handlers running on this thread, nested by modal loops; and what waits for them to end.
+thread_local int runningHandlers = 0;
+thread_local std::vector<std::function<void()>> afterRunningHandlers;
 
 // The framework's own report of an error, on standard error.
 void writeFrameworkReport(const RuntimeException* error) noexcept
@@ -214,7 +220,20 @@ void Application::reportUnhandled(const RuntimeException* error)
 
 void dispatch(const std::function<void()>& handler) noexcept
 {
+    ++runningHandlers;
     catchAsRuntimeException(handler, report);
+    if (--runningHandlers > 0)
+        return;
+    for (const auto& action : std::exchange(afterRunningHandlers, {}))
+        action();
+}
+
+void afterHandlers(std::function<void()> action)
+{
+    if (runningHandlers > 0)
+        afterRunningHandlers.push_back(std::move(action));
+    else
+        action();
 }
 
 void reportStartupError(const std::exception& error)

@@ -111,6 +111,10 @@ private:
 // of unhandled errors and the program goes on; no exception leaves this function.
 void dispatch(const std::function<void()>& handler) noexcept;
 
+// Runs the action once no handler runs on this thread: at once, or when the outermost handler
+// returns. A modal loop runs handlers inside another one, whose window must outlive them all.
+void afterHandlers(std::function<void()> action);
+
 // Where a loop lets other threads run, once per pass. Threads are preemptive here, so a pass has
 // nothing to give up: a system call per listed row would cost more than the listing itself.
 inline void yieldToOtherThreads() { }

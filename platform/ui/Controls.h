@@ -18,6 +18,7 @@ class QLineEdit;
 class QCheckBox;
 class QPushButton;
 class QGroupBox;
+class QDropEvent;
 class QListView;
 
 namespace platform {
@@ -187,6 +188,8 @@ public:
 
 private:
     void raiseOpen() override;
+    // Accepts a drag that carries a local file; its drop raises DropObject.
+    bool takeFileDrag(QDropEvent* event);
     struct Private;
     std::unique_ptr<Private> d_;
 };

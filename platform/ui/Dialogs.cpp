@@ -14,13 +14,16 @@ namespace platform {
 
 namespace {
 
-// The active window, else the first one on screen; nil when none shows.
+// The window that dialogs belong to and that comes to the front: the active window, unless it is
+// a splash window, which goes away by itself and takes its dialogs with it; else a document window
+// on screen; nil when none shows.
 QWidget* frontWindow()
 {
-    if (QWidget* active = QApplication::activeWindow())
+    QWidget* active = QApplication::activeWindow();
+    if (active && active->windowType() != Qt::SplashScreen)
         return active;
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->isVisible())
+        if (window->isVisible() && window->windowType() == Qt::Window)
             return window;
     }
     return nullptr;

@@ -84,27 +84,25 @@ Listbox::Listbox(
             raiseEvent(DoubleClick, *this);
             return true;
         case QEvent::DragEnter:
-        case QEvent::DragMove: {
-            auto* drag = static_cast<QDropEvent*>(event);
-            if (!d_->acceptsFiles || !firstLocalFile(drag->mimeData()))
-                return false;
-            drag->acceptProposedAction();
-            return true;
-        }
-        case QEvent::Drop: {
-            auto* drop = static_cast<QDropEvent*>(event);
-            const auto path = firstLocalFile(drop->mimeData());
-            if (!d_->acceptsFiles || !path)
-                return false;
-            drop->acceptProposedAction();
-            raiseEvent(DropObject, *this, DragItem(FolderItem(files::resolvedPath(*path))),
-                static_cast<std::int64_t>(drop->dropAction()));
-            return true;
-        }
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            return takeFileDrag(static_cast<QDropEvent*>(event));
         default:
             return false;
         }
     });
+}
+
+bool Listbox::takeFileDrag(QDropEvent* event)
+{
+    const auto path = firstLocalFile(event->mimeData());
+    if (!d_->acceptsFiles || !path)
+        return false;
+    event->acceptProposedAction();
+    if (event->type() == QEvent::Drop)
+        raiseEvent(DropObject, *this, DragItem(FolderItem(files::resolvedPath(*path))),
+            static_cast<std::int64_t>(event->dropAction()));
+    return true;
 }
 
 Listbox::~Listbox() = default;
@@ -196,8 +194,23 @@ void Listbox::AcceptFileDrop(const std::string& filter)
 {
     requireMainThread();
     (void)filter;
+    if (d_->acceptsFiles)
+        return;
     d_->acceptsFiles = true;
-    d_->view->viewport()->setAcceptDrops(true);
+    QWidget* viewport = d_->view->viewport();
+    viewport->setAcceptDrops(true);
+    // Qt offers a drag only to enabled widgets, and the list waits for its first drop disabled:
+    // the window takes the drags over the list for it, and nothing else of the list changes.
+    QWidget* window = d_->view->window();
+    window->setAcceptDrops(true);
+    new EventFilter(window, context(), [this, window, viewport](QEvent* event) {
+        const auto type = event->type();
+        if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+            return false;
+        auto* drag = static_cast<QDropEvent*>(event);
+        const QPoint over = viewport->mapFrom(window, drag->position().toPoint());
+        return viewport->isVisible() && viewport->rect().contains(over) && takeFileDrag(drag);
+    });
 }
 
 void Listbox::raiseOpen()

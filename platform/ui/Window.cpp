@@ -3,6 +3,7 @@
 #include "platform/runtime/Application.h"
 #include "platform/ui/AccessibleNames.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/DisplayServer.h"
 #include "platform/ui/MainThread.h"
 #include "platform/ui/MenuBarWidget.h"
 #include "platform/ui/OnScreen.h"
@@ -31,9 +32,8 @@ std::vector<std::shared_ptr<Window>>& registry()
     return windows;
 }
 
-// Keeps a closed window alive until the event loop that closed it runs again: deleteLater
-// waits for that loop, so a window that closes itself from its own handler, or from inside a
-// modal loop, is never destroyed under a running handler.
+// Keeps a closed window alive until the event loop runs again: deleteLater waits for the loop it
+// is called from, so a window that closes itself from its own handler is never destroyed under it.
 class ReleaseLater : public QObject {
 public:
     explicit ReleaseLater(std::shared_ptr<Window> window)
@@ -180,7 +180,9 @@ void Window::applyFlags()
     Qt::WindowFlags flags;
     switch (type_) {
     case PlainBox:
-        flags = Qt::Window | Qt::FramelessWindowHint;
+        // A splash window: no entry in the task bar or the window switcher, and no owner of
+        // dialogs.
+        flags = Qt::SplashScreen | Qt::FramelessWindowHint;
         break;
     case Sheet:
         // A sheet hangs on its parent without a frame of its own: window managers ignore a request
@@ -484,7 +486,8 @@ void Window::Close()
         return;
     auto closed = std::move(*found);
     windows.erase(found);
-    new ReleaseLater(std::move(closed));
+    // A modal loop opened by one of its handlers may be what closed it: that handler comes first.
+    afterHandlers([closed = std::move(closed)] { new ReleaseLater(closed); });
 }
 
 bool Window::Visible() const
@@ -503,8 +506,12 @@ void Window::activate()
 void Window::setOpacity(double opacity)
 {
     requireMainThread();
-    if (opacity >= 0.0 && opacity <= 1.0)
+    if (opacity >= 0.0 && opacity <= 1.0) {
         widget_->setWindowOpacity(opacity);
+        // A compositing desktop draws the window with the opacity the server holds: each step of
+        // a fade reaches it now, not with the next input.
+        sendQueuedDisplayRequests();
+    }
 }
 
 void Window::setBackdrop(std::shared_ptr<Picture> picture)

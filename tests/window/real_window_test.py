@@ -5,29 +5,40 @@ folder it lists, the user's trash).
     real_window_test.py EXECUTABLE FOLDER
 
 Makes the items of FOLDER, starts the application on it, runs the scenarios in order, then chooses
-File > Quit and expects status 0 and the preferences sheet's place in the preferences file. The
+File > Quit and expects status 0 and the preferences file (under XDG_CONFIG_HOME) to hold its nine
+lines, the update option ticked in the preferences sheet and the sheet's place among them. The
 trash is the one under XDG_DATA_HOME; windows are read from the X server, where a window manager
 runs."""
 
 import os
-import subprocess
+import re
 import sys
 from dataclasses import dataclass
 from datetime import datetime, timezone
 
 import pyatspi
 
+import app_session
 import screen_reader as reader
 from screen_reader import (Failure, choose, click, find, find_all, middle_of, round_trip, text_of,
                            type_into, wait_for, xdotool)
 from x_server import Place, drag, place_of, shown_windows, window_of_width, window_titles
 
-# The executable's name, by which the accessibility bus and the X server know the application.
-APPLICATION = "attribute-editor"
 # The application runs in UTC, so the dates it shows are these.
 ITEM_MODIFIED = datetime(2001, 2, 3, 4, 5, 6, tzinfo=timezone.utc)
 NEW_MODIFICATION_DATE = "24/12/2019"
 UPDATE_OPTION = "Automatically check for update at launch."
+PREFERENCES_LINES = [
+    r"APPLICATIONNAME = Attribute Editor",
+    r"APPLICATIONVERSION = 9\.1",
+    r"MAINWINDOWLEFT = -?[0-9]+",
+    r"MAINWINDOWTOP = -?[0-9]+",
+    r"MAINWINDOWWIDTH = -?[0-9]+",
+    r"MAINWINDOWHEIGHT = -?[0-9]+",
+    r"PREFERENCESWINDOWLEFT = -?[0-9]+",
+    r"PREFERENCESWINDOWTOP = -?[0-9]+",
+    r"CHECKFORUPDATE = True",
+]
 FIELD_LABELS = ["Name:", "Creation date:", "Creation time:", "Modification date:",
                 "Modification time:", "Size:"]
 # The windows are told apart on the screen by their widths. The main window's content is 550 high,
@@ -218,14 +229,18 @@ SCENARIOS = [
 ]
 
 
-def quit_from_the_file_menu(app, process):
-    choose(app, "File", "Quit")
-    try:
-        status = process.wait(timeout=reader.TIMEOUT)
-    except subprocess.TimeoutExpired:
-        raise Failure(f"still running {reader.TIMEOUT:.0f} s after File > Quit")
-    if status != 0:
-        raise Failure(f"exit status {status} after File > Quit")
+def preferences_file_holds_its_nine_lines():
+    path = os.path.join(os.environ["XDG_CONFIG_HOME"], "Attribute Editor")
+    if not os.path.isfile(path):
+        raise Failure("no preferences file written")
+    with open(path) as file:
+        lines = file.read().splitlines()
+    if len(lines) != len(PREFERENCES_LINES):
+        raise Failure(f"{len(lines)} lines in the preferences file, not "
+                      f"{len(PREFERENCES_LINES)}: {lines}")
+    for number, (line, expected) in enumerate(zip(lines, PREFERENCES_LINES), 1):
+        if not re.fullmatch(expected, line):
+            raise Failure(f'line {number} is "{line}", expected {expected}')
 
 
 def preferences_file_keeps_where_the_sheet_was_left(session):
@@ -240,25 +255,25 @@ def preferences_file_keeps_where_the_sheet_was_left(session):
 
 def main(executable, folder):
     make_items(folder)
-    process = subprocess.Popen([executable, folder], env=dict(os.environ, TZ="UTC"))
-    try:
-        session = Session(reader.application(APPLICATION), process.pid, folder,
+    process = app_session.start(executable, folder)
+    session = None
+
+    def start_session(app):
+        nonlocal session
+        session = Session(app, process.pid, folder,
                           os.path.join(os.environ["XDG_DATA_HOME"], "Trash"))
-        for scenario in SCENARIOS:
-            scenario(session)
-            print(f"ok: {scenario.__name__}")
-        quit_from_the_file_menu(session.app, process)
+        return session
+
+    status = app_session.run(process, SCENARIOS, start_session)
+    if status != 0:
+        return status
+    try:
+        preferences_file_holds_its_nine_lines()
         preferences_file_keeps_where_the_sheet_was_left(session)
     except Failure as failure:
-        ended = process.poll()
-        print(f"FAIL: {failure}", file=sys.stderr)
-        if ended is not None:
-            print(f"FAIL: the application had ended with status {ended}", file=sys.stderr)
-        return 1
-    finally:
-        if process.poll() is None:
-            process.kill()
-            process.wait()
+        return app_session.failed(failure)
+    print("real window: used through the accessibility bus, quit from its menu with status 0, "
+          "nine preferences lines")
     return 0
 
 

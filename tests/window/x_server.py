@@ -1,10 +1,17 @@
-"""What the X server itself shows of the application's windows, and drags made with the real
-pointer: places are read from the server, not from what the application says of itself."""
+"""What the X server itself holds for the application's windows, read as any other client reads it
+(xdotool, xprop, xwininfo), and drags made with the real pointer: places are read from the server,
+not from what the application says of itself."""
 
 import subprocess
 from dataclasses import dataclass
 
 from screen_reader import round_trip, wait_for, xdotool
+
+FULL_OPACITY = 0xFFFFFFFF
+
+
+def _output(*command):
+    return subprocess.run(command, capture_output=True, text=True).stdout
 
 
 @dataclass(frozen=True)
@@ -27,18 +34,16 @@ def place_of(window):
 
 
 def shown_windows(pid):
-    """The windows of the process that are on the screen."""
-    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
-                           capture_output=True, text=True)
-    return found.stdout.split()
-
+    """The ids of the process's windows that are on the screen."""
+    return _output("xdotool", "search", "--onlyvisible", "--pid", str(pid)).split()
 
 
 def window_titles(pid):
     """The titles of the process's windows on the screen, as the X server holds them for a window
     manager."""
-    return [subprocess.run(["xdotool", "getwindowname", window], capture_output=True,
-                           text=True).stdout.rstrip("\n") for window in shown_windows(pid)]
+    return [_output("xdotool", "getwindowname", window).rstrip("\n")
+            for window in shown_windows(pid)]
+
 
 def window_of_width(pid, width):
     """The one window of the process on the screen that is that wide, waited for."""
@@ -72,3 +77,34 @@ def drag(app, start, end, arrived=None, what=None):
             wait_for(nudged, what)
     finally:
         xdotool("mouseup", "1")
+
+
+def is_shown(window):
+    return "Map State: IsViewable" in _output("xwininfo", "-id", window)
+
+
+def property_of(window, name):
+    """The property's value as xprop writes it, e.g. "4294967295", "_NET_WM_WINDOW_TYPE_SPLASH,
+    _NET_WM_WINDOW_TYPE_NORMAL" or "window id # 0x400008"; None when the window has no such
+    property (or is gone)."""
+    line = _output("xprop", "-id", window, "-notype", name).strip()
+    for separator in (" = ", ": "):
+        if line.startswith(name + separator) and not line.endswith("not found."):
+            return line[len(name + separator):]
+    return None
+
+
+def opacity(window):
+    value = property_of(window, "_NET_WM_WINDOW_OPACITY")
+    return int(value) if value is not None else None
+
+
+def window_types(window):
+    value = property_of(window, "_NET_WM_WINDOW_TYPE")
+    return value.split(", ") if value else []
+
+
+def transient_for(window):
+    """The window that this one belongs to, as an id like those of shown_windows; None if none."""
+    value = property_of(window, "WM_TRANSIENT_FOR")
+    return str(int(value.split("#")[-1], 16)) if value else None

@@ -1,3 +1,4 @@
+#include "NamedCase.h"
 #include "UiTestSupport.h"
 
 #include "FileTestHelpers.h"
@@ -11,6 +12,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -555,17 +557,24 @@ TEST_F(ControlsTest, DialogsGoThroughTheirSeamsAndOnlyOnTheMainThread)
     EXPECT_EQ(shown.size(), 3u);
 }
 
+// Hands the modal dialog to `answer` once it shows: the reader's timer runs in the dialog's loop.
+void answerWhenShown(QTimer& reader, const std::function<void(QDialog&)>& answer)
+{
+    QObject::connect(&reader, &QTimer::timeout, &reader, [answer] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            answer(*dialog);
+    });
+    reader.start(10);
+}
+
 TEST_F(ControlsTest, TheMessageBoxBreaksLinesAtCarriageReturns)
 {
     QString shown;
     QTimer reader;
-    QObject::connect(&reader, &QTimer::timeout, &reader, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            shown = box->text();
-            box->accept();
-        }
+    answerWhenShown(reader, [&](QDialog& box) {
+        shown = static_cast<QMessageBox&>(box).text();
+        box.accept();
     });
-    reader.start(10);
     MessageBox("Update notification\r\rA new version\r\nDone\nEnd");
     EXPECT_EQ(shown.toStdString(), "Update notification\n\nA new version\nDone\nEnd");
 }
@@ -586,5 +595,42 @@ TEST_F(ControlsTest, TheOpenDialogWritesNothingInTheConfigurationFolder)
     // The preferences file is the program's only one there.
     EXPECT_EQ(files_test::entriesOf(configuration), std::vector<std::string> {});
 }
+
+struct DialogCase : NamedCase {
+    void (*open)();
+};
+
+const DialogCase dialogCases[] = {
+    { "MessageBox", [] { MessageBox("Update notification"); } },
+    { "OpenDialog", [] { (void)ShowOpenFileDialog("Any File"); } },
+};
+
+class DialogOwnerTest : public UiTest, public ::testing::WithParamInterface<DialogCase> { };
+
+// A splash window closes by itself, and would take the dialogs it owns with it, unanswered.
+TEST_P(DialogOwnerTest, OneOpenedWhileASplashWindowIsInFrontBelongsToTheDocumentWindow)
+{
+    struct Document : Window { };
+    struct Splash : Window {
+        void Layout() override { setType(PlainBox); }
+    };
+    const auto document = Window::instance<Document>();
+    document->Show();
+    const auto splash = Window::instance<Splash>();
+    splash->Show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), splash->widget());
+
+    QWidget* owner = nullptr;
+    QTimer reader;
+    answerWhenShown(reader, [&](QDialog& dialog) {
+        owner = dialog.parentWidget();
+        dialog.reject();
+    });
+    GetParam().open();
+    EXPECT_EQ(owner, document->widget());
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, DialogOwnerTest, ::testing::ValuesIn(dialogCases), CaseName());
 
 } // namespace

@@ -153,6 +153,25 @@ TEST_F(WindowTest, OneOpenWindowPerClassAndANewOneAfterClose)
     EXPECT_TRUE(field.isNull());
 }
 
+// A modal loop that a handler opens runs the deletions posted inside it (settle stands for it): a
+// window closed there, as one that fades out under the alert its own press opened, stays until
+// that handler has returned.
+TEST_F(WindowTest, AWindowClosedUnderItsOwnRunningHandlerStaysUntilTheHandlerReturns)
+{
+    std::weak_ptr<LockedWindow> closed = Window::instance<LockedWindow>();
+    const QPointer<QWidget> field = closed.lock()->control<TextField>("Field").widget();
+    bool keptUnderTheHandler = false;
+    dispatch([&] {
+        closed.lock()->Close();
+        settle();
+        keptUnderTheHandler = !closed.expired() && field;
+    });
+    EXPECT_TRUE(keptUnderTheHandler);
+    settle();
+    EXPECT_TRUE(closed.expired());
+    EXPECT_TRUE(field.isNull());
+}
+
 TEST_F(WindowTest, BuildsTheControlsAndBindsTheMenuHandlers)
 {
     const auto window = Window::instance<LockedWindow>();
@@ -550,6 +569,8 @@ TEST_F(WindowTest, EachKindIsItsOwnSortOfWindow)
     };
     const auto plain = Window::instance<Plain>();
     EXPECT_EQ(plain->Type(), Window::PlainBox);
+    // A splash window: no entry in the task bar or the window switcher.
+    EXPECT_EQ(plain->widget()->windowType(), Qt::SplashScreen);
     EXPECT_TRUE(plain->widget()->windowFlags().testFlag(Qt::FramelessWindowHint));
     const auto sheet = Window::instance<AnswerSheet>();
     EXPECT_EQ(sheet->widget()->windowType(), Qt::Sheet);
