@@ -12,7 +12,8 @@ if [ "${1:-}" = --inside ]; then
     /usr/libexec/at-spi-bus-launcher --launch-immediately >&2 &
     launcher=$!
     status=0
-    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 /usr/bin/python3 "$here/real_window_test.py" "${@:2}" \
+    # -B: no bytecode cache is written into the checkout.
+    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 /usr/bin/python3 -B "$here/real_window_test.py" "${@:2}" \
         || status=$?
     kill -TERM "$launcher" 2>/dev/null || true
     wait "$launcher" || true
