@@ -2,10 +2,17 @@
 # Runs the tests of built folders again as an unprivileged account. Users are ordinary accounts and
 # root is refused almost nothing, so a suite run only as root hides what users meet. Run as root;
 # scripts/test.sh does so.
-#   scripts/test-as-account.sh BUILD_FOLDER...   (relative to the source folder, or absolute)
+#   scripts/test-as-account.sh [--logs FOLDER] BUILD_FOLDER...
+# Build folders are relative to the source folder, or absolute. With --logs, each run's ctest log is
+# kept in FOLDER as "BUILD as ACCOUNT.log".
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 account=attribute-editor-test
+logs=
+if [ "${1:-}" = --logs ]; then
+    logs=$2
+    shift 2
+fi
 
 if [ "$(id -u)" -ne 0 ]; then
     echo "$0: run as root, to run the tests as the account $account" >&2
@@ -84,5 +91,8 @@ for build in "${builds[@]}"; do
     chown -R "$account:" "$tests"
     echo "== tests: $(basename "$build"), as the unprivileged account $account"
     (cd "$tests" && as_account ctest --test-dir "$tests" --output-on-failure -j"$(nproc)") || status=1
+    if [ -n "$logs" ] && [ -f "$tests/Testing/Temporary/LastTest.log" ]; then
+        cp "$tests/Testing/Temporary/LastTest.log" "$logs/$(basename "$build") as $account.log"
+    fi
 done
 exit $status

@@ -1,5 +1,8 @@
 #include "NewProcess.h"
 
+#include "EnvironmentVariable.h"
+#include "TempFolder.h"
+
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -11,6 +14,10 @@ void expectInNewProcess(const std::function<void()>& checks)
     // Started afresh from the program's beginning, up to this call, rather than forked with the
     // state and threads of this process.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The new process ends without removing the temporary folders it made: it makes them in this
+    // one, which goes when the checks are over.
+    const TempFolder made;
+    const EnvironmentVariable temporary("TMPDIR", made.path());
     EXPECT_EXIT(
         {
             ::testing::TestPartResultArray failures;

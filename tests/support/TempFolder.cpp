@@ -1,7 +1,9 @@
 #include "TempFolder.h"
 
+#include <dirent.h>
 #include <fcntl.h>
-#include <ftw.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,22 +26,48 @@ std::string makeTemporaryFolder()
     return buffer.data();
 }
 
-int giveBackPermissions(const char* path, const struct stat* info, int type, FTW*)
+// Lifts the locks that keep an entry from being changed or removed, even by root: the immutable and
+// append-only flags (chattr +i, +a). Only a privileged account can have set them.
+void unlock(const std::string& path)
 {
-    if (type == FTW_D || type == FTW_DNR || type == FTW_DP)
-        chmod(path, 0700);
-    else if (!S_ISLNK(info->st_mode))
-        chmod(path, 0600);
-    return 0;
+    const int item = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (item < 0)
+        return;
+    int flags = 0;
+    if (ioctl(item, FS_IOC_GETFLAGS, &flags) == 0 && (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL))) {
+        flags &= ~(FS_IMMUTABLE_FL | FS_APPEND_FL);
+        ioctl(item, FS_IOC_SETFLAGS, &flags);
+    }
+    close(item);
 }
 
-int removeEntry(const char* path, const struct stat*, int type, FTW*)
+// Removes the entry and, for a folder, everything in it, whatever a test left: locks, modes that
+// shut its owner out, and names that are not valid UTF-8 (paths are bytes here). Links are removed,
+// never followed.
+void removeTree(const std::string& path)
 {
-    if (type == FTW_DP || type == FTW_D || type == FTW_DNR)
-        rmdir(path);
-    else
-        unlink(path);
-    return 0;
+    struct stat status { };
+    if (lstat(path.c_str(), &status) != 0)
+        return;
+    if (S_ISREG(status.st_mode) || S_ISDIR(status.st_mode))
+        unlock(path);
+    if (!S_ISDIR(status.st_mode)) {
+        unlink(path.c_str());
+        return;
+    }
+    chmod(path.c_str(), 0700);
+    std::vector<std::string> names;
+    if (DIR* entries = opendir(path.c_str())) {
+        while (const dirent* entry = readdir(entries)) {
+            const std::string name = entry->d_name;
+            if (name != "." && name != "..")
+                names.push_back(name);
+        }
+        closedir(entries);
+    }
+    for (const std::string& name : names)
+        removeTree(path + "/" + name);
+    rmdir(path.c_str());
 }
 
 } // namespace
@@ -49,14 +77,7 @@ TempFolder::TempFolder()
 {
 }
 
-TempFolder::~TempFolder()
-{
-    // Walk first top-down so folders a test made unreadable can be entered, then bottom-up to
-    // remove.
-    chmod(path_.c_str(), 0700);
-    nftw(path_.c_str(), giveBackPermissions, 16, FTW_PHYS);
-    nftw(path_.c_str(), removeEntry, 16, FTW_PHYS | FTW_DEPTH);
-}
+TempFolder::~TempFolder() { removeTree(path_); }
 
 std::string TempFolder::file(
     const std::string& name, const std::string& contents, std::time_t modified) const

@@ -3,8 +3,9 @@
 #include <ctime>
 #include <string>
 
-// A temporary folder for one test, removed with everything in it when the test ends. Removal works
-// on bytes, so names that are not valid UTF-8 go too, and modes set by the test are lifted first.
+// A temporary folder for one test, made in $TMPDIR and removed with everything in it when the test
+// ends, failed or not. Removal works on bytes, so names that are not valid UTF-8 go too, and the
+// modes and locks set by the test are lifted first.
 class TempFolder {
 public:
     TempFolder();

@@ -12,7 +12,8 @@ if [ "${1:-}" = --inside ]; then
     /usr/libexec/at-spi-bus-launcher --launch-immediately >&2 &
     launcher=$!
     status=0
-    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 /usr/bin/python3 "${@:2}" || status=$?
+    # -B: no bytecode cache is written into the checkout.
+    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 /usr/bin/python3 -B "${@:2}" || status=$?
     kill -TERM "$launcher" 2>/dev/null || true
     wait "$launcher" || true
     exit "$status"
