@@ -431,21 +431,19 @@ void editEverything(AttributeFields& f)
     f.extensionVisible = false;
 }
 
-void everythingWritten(OnDisk& d)
-{
-    d.entries = { "renamed.txt" };
-    d.creation = std::to_string(localTime(2003, 2, 1, 4, 5, 6));
-    d.modified = localTime(2009, 8, 7, 10, 11, 12);
-    d.nanoseconds = 0;
-    d.mode = 0444;
-    d.extensionHidden = "1";
-}
-
 void datesWritten(OnDisk& d)
 {
     d.creation = std::to_string(localTime(2003, 2, 1, 4, 5, 6));
     d.modified = localTime(2009, 8, 7, 10, 11, 12);
     d.nanoseconds = 0;
+}
+
+void everythingWritten(OnDisk& d)
+{
+    datesWritten(d);
+    d.entries = { "renamed.txt" };
+    d.mode = 0444;
+    d.extensionHidden = "1";
 }
 
 } // namespace
