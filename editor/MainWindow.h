@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/AttributeFields.h"
+#include "editor/MainWindowControls.h"
 
 #include "platform/files/FolderItem.h"
 #include "platform/text/Localised.h"
@@ -41,37 +42,6 @@
     X(YesMessage)                                                                                  \
     X(NoMessage)
 
-// The window's controls with their kinds, in the order they are created.
-#define MAIN_WINDOW_CONTROLS(X)                                                                    \
-    X(SelectionGroupBox, GroupBox)                                                                 \
-    X(NameLabel, Label)                                                                            \
-    X(NameTextField, TextField)                                                                    \
-    X(CreationDateLabel, Label)                                                                    \
-    X(CreationDateTextField, TextField)                                                            \
-    X(CreationTimeLabel, Label)                                                                    \
-    X(CreationTimeTextField, TextField)                                                            \
-    X(CreationDateTimeBevelButton, BevelButton)                                                    \
-    X(ModificationDateLabel, Label)                                                                \
-    X(ModificationDateTextField, TextField)                                                        \
-    X(ModificationTimeLabel, Label)                                                                \
-    X(ModificationTimeTextField, TextField)                                                        \
-    X(ModificationDateTimeBevelButton, BevelButton)                                                \
-    X(FolderCheckBox, CheckBox)                                                                    \
-    X(LockedCheckBox, CheckBox)                                                                    \
-    X(VisibleCheckBox, CheckBox)                                                                   \
-    X(ReadableCheckBox, CheckBox)                                                                  \
-    X(WritableCheckBox, CheckBox)                                                                  \
-    X(ExtensionCheckBox, CheckBox)                                                                 \
-    X(RelaunchBevelButton, BevelButton)                                                            \
-    X(SizeLabel, Label)                                                                            \
-    X(DeleteBevelButton, BevelButton)                                                              \
-    X(SizeTextField, TextField)                                                                    \
-    X(BytesLabel, Label)                                                                           \
-    X(MainGroupBox, GroupBox)                                                                      \
-    X(MainListBox, Listbox)                                                                        \
-    X(ApplyPushButton, PushButton)                                                                 \
-    X(UpPopupArrow, PopupArrow)
-
 // The main window: lists one folder, shows the selected item's attributes and writes them back.
 class MainWindow : public platform::Window {
 public:
@@ -88,10 +58,10 @@ public:
     MAIN_WINDOW_TEXTS(MAIN_WINDOW_TEXT)
 #undef MAIN_WINDOW_TEXT
 
-#define MAIN_WINDOW_ACCESSOR(name, kind)                                                           \
+#define MAIN_WINDOW_ACCESSOR(name, kind, ...)                                                      \
     platform::kind& name() const                                                                   \
     {                                                                                              \
-        return control<platform::kind>(#name);                                                     \
+        return *typedControls_.name;                                                               \
     }
     MAIN_WINDOW_CONTROLS(MAIN_WINDOW_ACCESSOR)
 #undef MAIN_WINDOW_ACCESSOR
@@ -163,6 +133,16 @@ private:
     void selectRowNamed(const std::string& name);
     AttributeFields typedFields() const;
 
+    // Each control as its kind, kept as it is created. `window`, the parent of the controls that
+    // lie on the window itself, is none.
+    struct TypedControls {
+        platform::Control* window = nullptr;
+#define MAIN_WINDOW_CONTROL(name, kind, ...) platform::kind* name = nullptr;
+        MAIN_WINDOW_CONTROLS(MAIN_WINDOW_CONTROL)
+#undef MAIN_WINDOW_CONTROL
+    };
+
+    TypedControls typedControls_;
     std::optional<platform::FolderItem> folder_;
     bool isOpening_ = false;
     // Nil while the fields show no item.

@@ -1,9 +1,8 @@
 // Writing the edited attributes back: "Set to now", "Apply modifications" and applyProperties.
+#include "editor/ApplyPlan.h"
 #include "editor/AttributeTexts.h"
 #include "editor/MainWindow.h"
 
-#include "platform/errors/RuntimeException.h"
-#include "platform/files/FolderItemChanges.h"
 #include "platform/runtime/Application.h"
 
 #include <optional>
@@ -16,15 +15,6 @@ void setToNow(platform::TextField& dateField, platform::TextField& timeField)
     const platform::DateTime now = platform::DateTime::Now();
     dateField.setText(AttributeTexts::dateText(now));
     timeField.setText(AttributeTexts::timeText(now));
-}
-
-// The date and time the pair of fields now holds; nil when neither text changed since shown.
-std::optional<platform::DateTime> changedDateTime(const std::string& date, const std::string& time,
-    const std::string& shownDate, const std::string& shownTime)
-{
-    if (date == shownDate && time == shownTime)
-        return std::nullopt;
-    return AttributeTexts::readDateTime(date, time);
 }
 
 } // namespace
@@ -61,61 +51,7 @@ void MainWindow::applyProperties(std::optional<platform::FolderItem> item)
 {
     // Nothing is written to an item other than the one shown; the typed values stay in the fields.
     requireShown(item);
-    const AttributeFields& before = shown_->fields;
-    const AttributeFields typed = typedFields();
-    // A link row's name and visibility are the link's own, in this folder: renaming the target
-    // would leave the link dangling, and the target's folder may lie anywhere.
-    std::optional<platform::FolderItem> link = item->AliasItem();
-    platform::FolderItem& entry = link ? *link : *item;
-
-    // Everything typed is checked before the first write, so a typing error leaves the item as it
-    // was. Only what the user changed is written: what another program changed since stays.
-    const bool renamed = typed.name != before.name;
-    if (renamed)
-        entry.checkName(typed.name);
-    const auto creation = changedDateTime(
-        typed.creationDate, typed.creationTime, before.creationDate, before.creationTime);
-    const auto modification = changedDateTime(typed.modificationDate, typed.modificationTime,
-        before.modificationDate, before.modificationTime);
-    const bool visible = typed.visible != before.visible;
-    const bool readable = typed.readable != before.readable;
-    const bool writable = typed.writable != before.writable;
-    const bool extension = typed.extensionVisible != before.extensionVisible;
-    const bool wasLocked = item->Locked();
-    const bool locked = typed.locked != before.locked ? typed.locked : wasLocked;
-
-    // A locked (immutable) item takes no other change, so it is unlocked first and locked last.
-    // Visibility is written to the folder's list, never to the item.
-    const bool unlockFirst = wasLocked
-        && ((renamed && !link) || creation || modification || readable || writable || extension);
-    // A lock this account may not change is refused before the first write.
-    item->checkLock(unlockFirst ? false : locked);
-
-    platform::FolderItemChanges changes;
-    if (unlockFirst)
-        changes.setLocked(*item, false);
-    if (renamed)
-        changes.setName(entry, typed.name);
-    if (creation)
-        changes.setCreationDate(*item, creation->toDate());
-    if (modification)
-        changes.setModificationDate(*item, modification->toDate());
-    if (visible)
-        changes.setVisible(entry, typed.visible);
-    if (readable || writable) {
-        // Only the bits changed here; the rest of the mode stays as it is now.
-        platform::Permissions permissions(item->PermissionsMode());
-        if (readable)
-            permissions.setOwnerRead(typed.readable);
-        if (writable)
-            permissions.setOwnerWrite(typed.writable);
-        changes.setPermissions(*item, permissions);
-    }
-    if (extension)
-        changes.setExtensionVisible(*item, typed.extensionVisible);
-    if (item->Locked() != locked)
-        changes.setLocked(*item, locked);
-
+    ApplyPlan(shown_->fields, typedFields(), *item).write();
     // A copy: listing replaces folder_ first.
     const platform::FolderItem folder = *folder_;
     processFolder(folder);

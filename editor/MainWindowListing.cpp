@@ -31,14 +31,8 @@ Attributes readAttributes(const platform::FolderItem& item)
 {
     const auto link = item.AliasItem();
     const platform::FolderItem& entry = link ? *link : item;
-    const platform::DateTime created = item.CreationDateTime();
-    const platform::DateTime modified = item.ModificationDateTime();
-    const platform::Permissions permissions(item.PermissionsMode());
-    return { { entry.Name(), AttributeTexts::dateText(created), AttributeTexts::timeText(created),
-                 AttributeTexts::dateText(modified), AttributeTexts::timeText(modified),
-                 item.Locked(), entry.Visible(), permissions.OwnerRead(), permissions.OwnerWrite(),
-                 item.ExtensionVisible() },
-        entry.NativePath(), item.Length(), item.IsFolder(), entry.identity(), item.identity() };
+    return { AttributeFields::of(item), entry.NativePath(), item.Length(), item.IsFolder(),
+        entry.identity(), item.identity() };
 }
 
 void showFlag(platform::CheckBox& box, bool enabled, bool value)

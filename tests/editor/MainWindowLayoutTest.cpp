@@ -1,102 +1,48 @@
+// The main window as a user meets it: where its controls stand and how they follow a resize, the
+// order Tab takes through them, what a screen reader says of them, and what they show and allow
+// before anything is listed.
 #include "EditorFixture.h"
 #include "SpokenName.h"
 
 #include "platform/text/DateTime.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QRegularExpression>
 #include <QTest>
 #include <QWidget>
 
-#include <typeindex>
+#include <algorithm>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// What a failing comparison shows of a place.
+[[maybe_unused]] static void PrintTo(const QRect& place, std::ostream* out)
+{
+    *out << place.x() << ", " << place.y() << ", " << place.width() << " x " << place.height();
+}
 
 namespace {
 
-using platform::Geometry;
-
-enum class Follows { Bottom, TopAndBottom, Top };
-
-struct Expected {
-    const char* name;
-    std::type_index kind;
-    const char* parent; // "" for the window
-    Geometry geometry;
-    Follows follows;
-    int tabIndex;
-    bool enabled;
-    const char* text; // caption, or a label's text
-    const char* helpTag;
-};
-
-template <class C> std::type_index kind()
+// Where the control stands in the window's content area, as drawn.
+QRect placeOf(const MainWindow& window, const platform::Control& control)
 {
-    return typeid(C);
+    const QWidget* widget = control.widget();
+    return { widget->mapTo(window.widget(), QPoint(0, 0)) - QPoint(0, window.contentTop()),
+        widget->size() };
 }
 
-const char* const listHelpTag
-    = "Drop a file or a folder here\rSelect an item to modify its properties";
+std::map<std::string, QRect> placesOf(const MainWindow& window)
+{
+    std::map<std::string, QRect> places;
+    for (const auto& control : window.controls())
+        places[control->Name()] = placeOf(window, *control);
+    return places;
+}
 
-const Expected expectedControls[] = {
-    { "SelectionGroupBox", kind<platform::GroupBox>(), "", { 10, 220, 530, 290 }, Follows::Bottom,
-        1, true, "Selection properties", "" },
-    { "NameLabel", kind<platform::Label>(), "SelectionGroupBox", { 20, 240, 170, 20 },
-        Follows::Bottom, 0, true, "Name:", "" },
-    { "NameTextField", kind<platform::TextField>(), "SelectionGroupBox", { 200, 240, 330, 20 },
-        Follows::Bottom, 1, false, "", "" },
-    { "CreationDateLabel", kind<platform::Label>(), "SelectionGroupBox", { 20, 270, 170, 20 },
-        Follows::Bottom, 2, true, "Creation date:", "" },
-    { "CreationDateTextField", kind<platform::TextField>(), "SelectionGroupBox",
-        { 200, 270, 90, 20 }, Follows::Bottom, 3, false, "", "" },
-    { "CreationTimeLabel", kind<platform::Label>(), "SelectionGroupBox", { 20, 300, 170, 20 },
-        Follows::Bottom, 5, true, "Creation time:", "" },
-    { "CreationTimeTextField", kind<platform::TextField>(), "SelectionGroupBox",
-        { 200, 300, 90, 20 }, Follows::Bottom, 6, false, "", "" },
-    { "CreationDateTimeBevelButton", kind<platform::BevelButton>(), "SelectionGroupBox",
-        { 300, 270, 230, 50 }, Follows::Bottom, 4, false, "Set to now", "" },
-    { "ModificationDateLabel", kind<platform::Label>(), "SelectionGroupBox", { 20, 330, 170, 20 },
-        Follows::Bottom, 7, true, "Modification date:", "" },
-    { "ModificationDateTextField", kind<platform::TextField>(), "SelectionGroupBox",
-        { 200, 330, 90, 20 }, Follows::Bottom, 8, false, "", "" },
-    { "ModificationTimeLabel", kind<platform::Label>(), "SelectionGroupBox", { 20, 360, 170, 20 },
-        Follows::Bottom, 10, true, "Modification time:", "" },
-    { "ModificationTimeTextField", kind<platform::TextField>(), "SelectionGroupBox",
-        { 200, 359, 90, 20 }, Follows::Bottom, 11, false, "", "" },
-    { "ModificationDateTimeBevelButton", kind<platform::BevelButton>(), "SelectionGroupBox",
-        { 300, 330, 230, 50 }, Follows::Bottom, 9, false, "Set to now", "" },
-    { "FolderCheckBox", kind<platform::CheckBox>(), "SelectionGroupBox", { 20, 420, 120, 20 },
-        Follows::Bottom, 15, false, "Folder", "" },
-    { "LockedCheckBox", kind<platform::CheckBox>(), "SelectionGroupBox", { 150, 420, 120, 20 },
-        Follows::Bottom, 16, false, "Locked", "" },
-    { "VisibleCheckBox", kind<platform::CheckBox>(), "SelectionGroupBox", { 20, 450, 120, 20 },
-        Follows::Bottom, 18, false, "Visible", "" },
-    { "ReadableCheckBox", kind<platform::CheckBox>(), "SelectionGroupBox", { 150, 450, 120, 20 },
-        Follows::Bottom, 19, false, "Readable", "" },
-    { "WritableCheckBox", kind<platform::CheckBox>(), "SelectionGroupBox", { 280, 450, 120, 20 },
-        Follows::Bottom, 20, false, "Writable", "" },
-    { "ExtensionCheckBox", kind<platform::CheckBox>(), "SelectionGroupBox", { 280, 420, 120, 20 },
-        Follows::Bottom, 17, false, "Extension visible", "" },
-    { "RelaunchBevelButton", kind<platform::BevelButton>(), "SelectionGroupBox",
-        { 20, 480, 140, 20 }, Follows::Bottom, 21, true, "Relaunch the Finder",
-        "Click to relaunch the Finder (necessary when Mac OS does not automatically refresh it)" },
-    { "SizeLabel", kind<platform::Label>(), "SelectionGroupBox", { 20, 390, 170, 20 },
-        Follows::Bottom, 12, true, "Size:", "" },
-    { "DeleteBevelButton", kind<platform::BevelButton>(), "SelectionGroupBox",
-        { 390, 480, 140, 20 }, Follows::Bottom, 22, false, "Delete the file", "" },
-    { "SizeTextField", kind<platform::TextField>(), "SelectionGroupBox", { 200, 390, 160, 20 },
-        Follows::Bottom, 13, false, "", "" },
-    { "BytesLabel", kind<platform::Label>(), "SelectionGroupBox", { 370, 390, 50, 20 },
-        Follows::Bottom, 14, true, "bytes.", "" },
-    { "MainGroupBox", kind<platform::GroupBox>(), "", { 10, 10, 530, 200 }, Follows::TopAndBottom,
-        0, true, "Drop a file or a folder here", "" },
-    { "MainListBox", kind<platform::Listbox>(), "MainGroupBox", { 20, 30, 510, 170 },
-        Follows::TopAndBottom, 1, false, "", listHelpTag },
-    { "ApplyPushButton", kind<platform::PushButton>(), "", { 380, 520, 160, 20 }, Follows::Bottom,
-        2, false, "Apply modifications", "" },
-    { "UpPopupArrow", kind<platform::PopupArrow>(), "", { 525, 10, 10, 10 }, Follows::Top, 3, false,
-        "", "Open parent folder" },
-};
-
-// The caption of a control that has one, or a label's text; empty for the others.
+// The caption of a control that has one, a label's or a field's text; empty for the others.
 std::string textOf(const platform::Control& control)
 {
     if (auto* label = dynamic_cast<const platform::Label*>(&control))
@@ -114,62 +60,61 @@ std::string textOf(const platform::Control& control)
     return {};
 }
 
-Geometry grownBy(const Expected& expected, int height)
+// What each control shows, whether it can be used, and where it stands.
+std::vector<std::string> stateOf(const MainWindow& window)
 {
-    Geometry geometry = expected.geometry;
-    if (expected.follows == Follows::Bottom)
-        geometry.top += height;
-    else if (expected.follows == Follows::TopAndBottom)
-        geometry.height += height;
-    return geometry;
+    std::vector<std::string> state;
+    for (const auto& control : window.controls()) {
+        std::ostringstream line;
+        const QRect place = placeOf(window, *control);
+        line << control->Name() << " \"" << textOf(*control) << "\" help \"" << control->HelpTag()
+             << "\"" << (control->Enabled() ? " enabled" : "")
+             << (control->Visible() ? " visible" : "") << " at " << place.x() << "," << place.y()
+             << " " << place.width() << "x" << place.height();
+        if (auto* box = dynamic_cast<const platform::CheckBox*>(control.get()))
+            line << (box->Value() ? " ticked" : "");
+        if (auto* list = dynamic_cast<const platform::Listbox*>(control.get()))
+            line << " " << list->RowCount() << " rows";
+        state.push_back(line.str());
+    }
+    return state;
 }
 
-// Every control as the window is created: what a freshly built window must show.
-void expectCreationState(const MainWindow& window)
+// The control that has the keyboard focus; "none" when none has it.
+std::string focusedControl(const MainWindow& window)
 {
-    ASSERT_EQ(window.controls().size(), std::size(expectedControls));
-    for (std::size_t i = 0; i < std::size(expectedControls); ++i) {
-        const Expected& expected = expectedControls[i];
-        const platform::Control& control = *window.controls()[i];
-        SCOPED_TRACE(expected.name);
-        EXPECT_EQ(control.Name(), expected.name);
-        EXPECT_EQ(std::type_index(typeid(control)), expected.kind);
-        EXPECT_EQ(control.parentControl() ? control.parentControl()->Name() : "", expected.parent);
-        EXPECT_EQ(control.geometry(), expected.geometry);
-        EXPECT_EQ(control.TabIndex(), expected.tabIndex);
-        EXPECT_EQ(control.Enabled(), expected.enabled);
-        EXPECT_TRUE(control.Visible());
-        EXPECT_EQ(textOf(control), expected.text);
-        EXPECT_EQ(control.HelpTag(), expected.helpTag);
-        if (auto* box = dynamic_cast<const platform::CheckBox*>(&control)) {
-            EXPECT_FALSE(box->Value());
-        }
+    for (const auto& control : window.controls()) {
+        if (control->widget() == QApplication::focusWidget())
+            return control->Name();
     }
-    EXPECT_EQ(window.MainListBox().RowCount(), 0);
-    EXPECT_FALSE(window.folder().has_value());
+    return "none";
+}
+
+// The controls that the key takes the focus to, press after press, until it is back where it
+// started.
+std::vector<std::string> focusCycle(const MainWindow& window, Qt::Key key)
+{
+    QWidget* const start = QApplication::focusWidget();
+    std::vector<std::string> visited;
+    for (QWidget* focus = start; focus && visited.size() < window.controls().size();) {
+        QTest::keyClick(focus, key);
+        focus = QApplication::focusWidget();
+        visited.push_back(focusedControl(window));
+        if (focus == start)
+            break;
+    }
+    return visited;
 }
 
 using MainWindowLayoutTest = EditorFixture;
 
-TEST_F(MainWindowLayoutTest, ControlsAreCreatedInOrderWithTheirKindsPlacesTextsAndStates)
+TEST_F(MainWindowLayoutTest, TheWindowIsADocumentOf550By550WithApplyAsItsDefaultButton)
 {
-    expectCreationState(window());
     EXPECT_EQ(window().Width(), 550);
     EXPECT_EQ(window().Height(), 550);
     EXPECT_EQ(window().Type(), 0);
     EXPECT_TRUE(window().ApplyPushButton().Default());
     EXPECT_FALSE(window().ApplyPushButton().Cancel());
-}
-
-TEST_F(MainWindowLayoutTest, ControlsFollowTheirLocksWhenTheWindowGrowsTaller)
-{
-    window().setHeight(650);
-    QApplication::processEvents();
-    ASSERT_EQ(window().Height(), 650);
-    for (std::size_t i = 0; i < std::size(expectedControls); ++i) {
-        SCOPED_TRACE(expectedControls[i].name);
-        EXPECT_EQ(window().controls()[i]->geometry(), grownBy(expectedControls[i], 100));
-    }
 }
 
 TEST_F(MainWindowLayoutTest, WidthIsFixedAndHeightStaysWithinItsLimits)
@@ -188,10 +133,125 @@ TEST_F(MainWindowLayoutTest, WidthIsFixedAndHeightStaysWithinItsLimits)
     }
 }
 
+TEST_F(MainWindowLayoutTest, EachControlIsRegisteredUnderItsAccessorsName)
+{
+    const MainWindow& w = window();
+    std::size_t declared = 0;
+#define EXPECT_REGISTERED(name, kind, ...)                                                         \
+    EXPECT_EQ(&w.control<platform::kind>(#name), &w.name()) << #name;                              \
+    ++declared;
+    MAIN_WINDOW_CONTROLS(EXPECT_REGISTERED)
+#undef EXPECT_REGISTERED
+    EXPECT_EQ(w.controls().size(), declared);
+}
+
+TEST_F(MainWindowLayoutTest, BeforeAnythingIsListedOnlyRelaunchCanBePressedAndTheFieldsAreEmpty)
+{
+    const MainWindow& w = window();
+    for (const auto& control : w.controls()) {
+        SCOPED_TRACE(control->Name());
+        EXPECT_TRUE(control->Visible());
+        // Labels and group boxes are never greyed.
+        const bool passive = dynamic_cast<const platform::Label*>(control.get())
+            || dynamic_cast<const platform::GroupBox*>(control.get());
+        EXPECT_EQ(control->Enabled(), passive || control.get() == &w.RelaunchBevelButton());
+        if (auto* field = dynamic_cast<const platform::TextField*>(control.get())) {
+            EXPECT_EQ(field->Text(), "");
+        }
+        if (auto* box = dynamic_cast<const platform::CheckBox*>(control.get())) {
+            EXPECT_FALSE(box->Value());
+        }
+    }
+    EXPECT_EQ(w.MainListBox().RowCount(), 0);
+    EXPECT_FALSE(w.folder().has_value());
+}
+
+TEST_F(MainWindowLayoutTest, EachControlStandsInsideWhatHoldsItAndClearOfTheOthers)
+{
+    const MainWindow& w = window();
+    const QRect content(0, 0, w.Width(), w.Height());
+    const auto& controls = w.controls();
+    for (auto control = controls.begin(); control != controls.end(); ++control) {
+        SCOPED_TRACE((*control)->Name());
+        const platform::Control* holder = (*control)->parentControl();
+        const QRect place = placeOf(w, **control);
+        EXPECT_TRUE((holder ? placeOf(w, *holder) : content).contains(place));
+        for (auto later = control + 1; later != controls.end(); ++later) {
+            // The parent-folder arrow sits on the list group's frame.
+            const bool arrowOnGroup
+                = control->get() == &w.MainGroupBox() && later->get() == &w.UpPopupArrow();
+            if ((*later)->parentControl() == holder && !arrowOnGroup) {
+                EXPECT_FALSE(place.intersects(placeOf(w, **later))) << (*later)->Name();
+            }
+        }
+    }
+    // At the group's top right corner, and above it: a click there reaches the arrow.
+    const QRect arrow = placeOf(w, w.UpPopupArrow());
+    const QRect group = placeOf(w, w.MainGroupBox());
+    EXPECT_EQ(arrow.top(), group.top());
+    EXPECT_LT(group.right() - arrow.right(), arrow.width());
+    const QWidget* arrowWidget = w.UpPopupArrow().widget();
+    EXPECT_EQ(w.widget()->childAt(arrowWidget->mapTo(w.widget(), arrowWidget->rect().center())),
+        arrowWidget);
+}
+
+TEST_F(MainWindowLayoutTest, ATallerWindowGrowsTheListAndTakesEverythingBelowItDown)
+{
+    const std::map<std::string, QRect> created = placesOf(window());
+    const std::vector<const platform::Control*> growing
+        = { &window().MainGroupBox(), &window().MainListBox() };
+
+    window().setHeight(650);
+    QApplication::processEvents();
+
+    ASSERT_EQ(window().Height(), 650);
+    for (const auto& control : window().controls()) {
+        SCOPED_TRACE(control->Name());
+        const QRect was = created.at(control->Name());
+        const QRect now = placeOf(window(), *control);
+        if (std::ranges::count(growing, control.get()) != 0)
+            EXPECT_EQ(now, was.adjusted(0, 0, 0, 100));
+        else if (control.get() == &window().UpPopupArrow())
+            EXPECT_EQ(now, was);
+        else
+            EXPECT_EQ(now, was.translated(0, 100));
+    }
+
+    window().setHeight(550);
+    QApplication::processEvents();
+    EXPECT_EQ(placesOf(window()), created);
+}
+
+TEST_F(MainWindowLayoutTest, TabGoesThroughTheListTheFieldsTheBoxesAndApplyInTheLayoutsOrder)
+{
+    temp.file("a.txt");
+    listTemp();
+    window().activate();
+    QApplication::processEvents();
+    window().MainListBox().SetFocus();
+    ASSERT_TRUE(window().MainListBox().hasFocus());
+    // With no row selected, the fields and Apply are disabled: the focus stays on the list.
+    EXPECT_EQ(focusCycle(window(), Qt::Key_Tab), std::vector<std::string> { "MainListBox" });
+
+    selectRow("a.txt");
+    window().MainListBox().SetFocus();
+    // The buttons beside the fields and the arrow take no focus.
+    const std::vector<std::string> forward = { "NameTextField", "CreationDateTextField",
+        "CreationTimeTextField", "ModificationDateTextField", "ModificationTimeTextField",
+        "LockedCheckBox", "ExtensionCheckBox", "VisibleCheckBox", "ReadableCheckBox",
+        "WritableCheckBox", "ApplyPushButton", "MainListBox" };
+    EXPECT_EQ(focusCycle(window(), Qt::Key_Tab), forward);
+
+    std::vector<std::string> backward(forward.rbegin() + 1, forward.rend());
+    backward.push_back("MainListBox");
+    EXPECT_EQ(focusCycle(window(), Qt::Key_Backtab), backward);
+}
+
 TEST_F(MainWindowLayoutTest, OneWindowWhileOpenAndAFreshOneAfterClose)
 {
     EXPECT_EQ(MainWindow::instance().get(), &window());
     EXPECT_EQ(MainWindow::instance().get(), MainWindow::instance().get());
+    const std::vector<std::string> created = stateOf(window());
 
     temp.file("a.txt");
     listTemp();
@@ -202,7 +262,9 @@ TEST_F(MainWindowLayoutTest, OneWindowWhileOpenAndAFreshOneAfterClose)
     const auto fresh = MainWindow::instance();
     EXPECT_NE(fresh.get(), &window());
     EXPECT_FALSE(fresh->Visible());
-    expectCreationState(*fresh);
+    fresh->Show();
+    EXPECT_EQ(stateOf(*fresh), created);
+    EXPECT_FALSE(fresh->folder().has_value());
     EXPECT_EQ(MainWindow::instance(), fresh);
     fresh->Close();
 }
@@ -217,24 +279,53 @@ TEST_F(MainWindowLayoutTest, ListHelpTagShowsTwoLines)
         QStringList({ "Drop a file or a folder here", "Select an item to modify its properties" }));
 }
 
-TEST_F(MainWindowLayoutTest, ScreenReadersNameEachFieldByItsLabelAndTheListByItsCaption)
+TEST_F(MainWindowLayoutTest, ScreenReadersNameEveryFieldBoxAndButton)
 {
     const MainWindow& w = window();
-    const std::pair<const platform::Control*, const char*> expected[] = {
+    const std::pair<const platform::Control*, const char*> names[] = {
+        // Fields by their labels.
         { &w.NameTextField(), "Name:" },
         { &w.CreationDateTextField(), "Creation date:" },
         { &w.CreationTimeTextField(), "Creation time:" },
         { &w.ModificationDateTextField(), "Modification date:" },
         { &w.ModificationTimeTextField(), "Modification time:" },
         { &w.SizeTextField(), "Size:" },
-        { &w.MainListBox(), "Drop a file or a folder here" },
-        { &w.ApplyPushButton(), "Apply modifications" },
+        // Boxes and buttons by their captions.
+        { &w.FolderCheckBox(), "Folder" },
+        { &w.LockedCheckBox(), "Locked" },
+        { &w.VisibleCheckBox(), "Visible" },
+        { &w.ReadableCheckBox(), "Readable" },
+        { &w.WritableCheckBox(), "Writable" },
+        { &w.ExtensionCheckBox(), "Extension visible" },
+        { &w.CreationDateTimeBevelButton(), "Set to now" },
+        { &w.ModificationDateTimeBevelButton(), "Set to now" },
+        { &w.RelaunchBevelButton(), "Relaunch the Finder" },
         { &w.DeleteBevelButton(), "Delete the file" },
+        { &w.ApplyPushButton(), "Apply modifications" },
+        // The list and the groups by the groups' captions.
+        { &w.SelectionGroupBox(), "Selection properties" },
+        { &w.MainGroupBox(), "Drop a file or a folder here" },
+        { &w.MainListBox(), "Drop a file or a folder here" },
     };
-    for (const auto& [control, name] : expected) {
+    for (const auto& [control, name] : names) {
         SCOPED_TRACE(control->Name());
         EXPECT_EQ(spokenName(*control), name);
     }
+    // Help tags describe what the name does not say.
+    const std::pair<const platform::Control*, const char*> descriptions[] = {
+        { &w.RelaunchBevelButton(),
+            "Click to relaunch the Finder (necessary when Mac OS does not automatically refresh "
+            "it)" },
+        { &w.UpPopupArrow(), "Open parent folder" },
+    };
+    for (const auto& [control, description] : descriptions) {
+        SCOPED_TRACE(control->Name());
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(control->widget())
+                      ->text(QAccessible::Description)
+                      .toStdString(),
+            description);
+    }
+
     temp.file("a.txt");
     listTemp();
     EXPECT_EQ(spokenName(window().MainListBox()),

@@ -1,0 +1,16 @@
+#include "editor/AttributeFields.h"
+
+#include "editor/AttributeTexts.h"
+
+AttributeFields AttributeFields::of(const platform::FolderItem& item)
+{
+    const auto link = item.AliasItem();
+    const platform::FolderItem& entry = link ? *link : item;
+    const platform::DateTime created = item.CreationDateTime();
+    const platform::DateTime modified = item.ModificationDateTime();
+    const platform::Permissions permissions(item.PermissionsMode());
+    return { entry.Name(), AttributeTexts::dateText(created), AttributeTexts::timeText(created),
+        AttributeTexts::dateText(modified), AttributeTexts::timeText(modified), item.Locked(),
+        entry.Visible(), permissions.OwnerRead(), permissions.OwnerWrite(),
+        item.ExtensionVisible() };
+}
