@@ -22,7 +22,8 @@ import app_session
 import screen_reader as reader
 from screen_reader import (Failure, choose, click, find, find_all, middle_of, round_trip, text_of,
                            type_into, wait_for, xdotool)
-from x_server import Place, drag, place_of, shown_windows, window_of_width, window_titles
+from x_server import (Place, drag, drag_window, place_of, shown_windows, window_of_width,
+                      window_titles)
 
 # The application runs in UTC, so the dates it shows are these.
 ITEM_MODIFIED = datetime(2001, 2, 3, 4, 5, 6, tzinfo=timezone.utc)
@@ -83,11 +84,7 @@ def drag_sheet_by_its_background(session, width, by):
     control is: the window manager must move it by `by`. Returns its window and its new place."""
     sheet = window_of_width(session.pid, width)
     before = place_of(sheet)
-    after = Place(before.x + by[0], before.y + by[1], before.width, before.height)
-    start = (before.x + 5, before.y + 5)
-    drag(session.app, start, (start[0] + by[0], start[1] + by[1]),
-         lambda: place_of(sheet) == after, f"the sheet to follow the drag from {before} to {after}")
-    return sheet, after
+    return sheet, drag_window(session.app, sheet, (before.x + 5, before.y + 5), by)
 
 
 def close_preferences(app):

@@ -5,7 +5,7 @@ not from what the application says of itself."""
 import subprocess
 from dataclasses import dataclass
 
-from screen_reader import round_trip, wait_for, xdotool
+from screen_reader import Failure, round_trip, wait_for, xdotool
 
 FULL_OPACITY = 0xFFFFFFFF
 
@@ -57,26 +57,56 @@ def window_of_width(pid, width):
     return wait_for(one, f"one window {width} pixels wide on the screen")
 
 
-def drag(app, start, end, arrived=None, what=None):
-    """Presses the first button at start, moves the pointer to end and releases it there. With
-    arrived, the pointer stays pressed at end until arrived() holds (what says what that is):
-    whoever follows the drag may take its first moves late, so it is nudged there again
-    meanwhile."""
+def drag(app, start, end):
+    """Presses the first button at start, moves the pointer to end and releases it there."""
     xdotool("mousemove", str(start[0]), str(start[1]), "mousedown", "1")
     try:
         # The application takes the press before the pointer moves.
         round_trip(app)
-        middle = ((start[0] + end[0]) // 2, (start[1] + end[1]) // 2)
-        xdotool("mousemove", str(middle[0]), str(middle[1]), "mousemove", str(end[0]),
-                str(end[1]))
-        if arrived:
-            def nudged():
-                xdotool("mousemove_relative", "1", "0", "mousemove", str(end[0]), str(end[1]))
-                return arrived()
-
-            wait_for(nudged, what)
+        xdotool("mousemove", str(end[0]), str(end[1]))
     finally:
         xdotool("mouseup", "1")
+
+
+def drag_window(app, window, start, by):
+    """Drags the window with the real pointer, pressed at start, by `by`: the window manager must
+    move it exactly so. Returns its new place.
+
+    The window manager anchors the move where it finds the pointer once the application hands it
+    the drag, which may come after the pointer's first moves: the pointer goes back and forth by a
+    pixel at start until the window moves, which tells the anchor; then it goes to the anchor
+    moved by `by`, nudged there again until the window has followed."""
+    before = place_of(window)
+    after = Place(before.x + by[0], before.y + by[1], before.width, before.height)
+
+    def moved_to(point):
+        xdotool("mousemove", str(point[0]), str(point[1]))
+        try:
+            return wait_for(lambda: place_of(window) != before, "the window to move", timeout=0.2)
+        except Failure:
+            return False
+
+    def anchor():
+        for point in [(start[0] + 1, start[1]), start]:
+            if moved_to(point):
+                now = place_of(window)
+                return point[0] - (now.x - before.x), point[1] - (now.y - before.y)
+        return None
+
+    xdotool("mousemove", str(start[0]), str(start[1]), "mousedown", "1")
+    try:
+        round_trip(app)
+        anchored = wait_for(anchor, "the window manager to take the drag")
+        end = (anchored[0] + by[0], anchored[1] + by[1])
+
+        def followed():
+            xdotool("mousemove_relative", "1", "0", "mousemove", str(end[0]), str(end[1]))
+            return place_of(window) == after
+
+        wait_for(followed, f"the window to follow the drag from {before} to {after}")
+    finally:
+        xdotool("mouseup", "1")
+    return after
 
 
 def is_shown(window):
