@@ -4,7 +4,7 @@
 
 #include "platform/errors/RuntimeException.h"
 #include "platform/files/FolderItemChanges.h"
-#include "platform/runtime/Application.h"
+#include "platform/thread/Yield.h"
 
 #include <optional>
 
