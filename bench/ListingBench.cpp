@@ -7,7 +7,8 @@
 #include "editor/MainWindow.h"
 #include "shell/App.h"
 
-#include "platform/runtime/Seam.h"
+#include "platform/base/Seam.h"
+#include "platform/files/Bundle.h"
 
 #include <QApplication>
 
@@ -215,7 +216,7 @@ int main(int argc, char** argv)
     // The application object as the program has it, its bundle somewhere that need not exist.
     App app;
     const platform::SeamOverride<std::optional<platform::FolderItem>()> executable(
-        platform::Application::executableFileSeam(), [&made] {
+        platform::executableFileSeam(), [&made] {
             return std::optional<platform::FolderItem>(platform::FolderItem(
                 made.root() + "/Attribute Editor.app/Contents/MacOS/attribute-editor"));
         });

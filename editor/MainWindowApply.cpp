@@ -3,7 +3,7 @@
 #include "editor/AttributeTexts.h"
 #include "editor/MainWindow.h"
 
-#include "platform/runtime/Application.h"
+#include "platform/thread/Yield.h"
 
 #include <optional>
 

@@ -1,8 +1,8 @@
 #include "editor/MainWindow.h"
 #include "editor/QuestionWindow.h"
 
-#include "platform/runtime/Application.h"
 #include "platform/text/Text.h"
+#include "platform/thread/Yield.h"
 
 void MainWindow::DeleteBevelButton_Action(platform::BevelButton& /*button*/)
 {

@@ -6,8 +6,8 @@
 #include "shell/FileTypes.h"
 
 #include "platform/errors/RuntimeException.h"
-#include "platform/runtime/Application.h"
 #include "platform/text/Text.h"
+#include "platform/thread/Yield.h"
 #include "platform/ui/Dialogs.h"
 
 #include <cerrno>

@@ -2,6 +2,7 @@
 
 #include "preferences/CheckForUpdateThread.h"
 #include "preferences/PreferencesModule.h"
+#include "shell/App.h"
 
 #include <memory>
 
@@ -11,7 +12,10 @@ void checkForUpdate()
 {
     if (!PreferencesModule::checkForUpdate_)
         return;
-    std::make_shared<CheckForUpdateThread>()->Start();
+    // The worker reads only what it is handed here, on the main thread.
+    const App& app = App::instance();
+    std::make_shared<CheckForUpdateThread>(app.getName(), app.MajorVersion(), app.MinorVersion())
+        ->Start();
 }
 
 } // namespace CheckForUpdateModule

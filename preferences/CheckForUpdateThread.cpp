@@ -8,6 +8,8 @@
 #include "platform/text/Localised.h"
 #include "platform/text/Text.h"
 
+#include <utility>
+
 namespace {
 
 const std::string updateRootURL = "http://updates.quorvane.example/";
@@ -25,15 +27,22 @@ std::string applicationFolderURL(const std::string& name)
 
 } // namespace
 
+CheckForUpdateThread::CheckForUpdateThread(
+    std::string applicationName, std::int64_t majorVersion, std::int64_t minorVersion)
+    : applicationName_(std::move(applicationName))
+    , majorVersion_(majorVersion)
+    , minorVersion_(minorVersion)
+{
+}
+
 void CheckForUpdateThread::Event_Run()
 {
     platform::URLConnection connection;
-    const App& app = App::instance();
-    const std::string name = app.getName();
-    connection.RequestHeader("User-Agent", platform::withoutControlCharacters(name));
+    connection.RequestHeader("User-Agent", platform::withoutControlCharacters(applicationName_));
     const std::string answer
-        = connection.SendSync("GET", applicationFolderURL(name), requestTimeoutSeconds);
-    if (!UpdateAnswer::announcesNewerVersion(answer, name, app.MajorVersion(), app.MinorVersion()))
+        = connection.SendSync("GET", applicationFolderURL(applicationName_), requestTimeoutSeconds);
+    if (!UpdateAnswer::announcesNewerVersion(
+            answer, applicationName_, majorVersion_, minorVersion_))
         return;
     AddUserInterfaceUpdate({ platform::Pair { 0, 0 } });
     Sleep(pauseAfterSignalMilliseconds);
@@ -42,9 +51,8 @@ void CheckForUpdateThread::Event_Run()
 void CheckForUpdateThread::Event_UserInterfaceUpdate(const std::vector<platform::Dictionary>& data)
 {
     (void)data;
-    App& app = App::instance();
-    app.displayMessage(
-        platform::Replace(NewVersionAvailableMessage(""), "%APPLICATIONNAME%", app.getName()));
+    App::instance().displayMessage(
+        platform::Replace(NewVersionAvailableMessage(""), "%APPLICATIONNAME%", applicationName_));
 }
 
 std::string CheckForUpdateThread::NewVersionAvailableMessage(const std::string& language)

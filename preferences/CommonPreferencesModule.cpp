@@ -1,8 +1,8 @@
 #include "preferences/CommonPreferencesModule.h"
 
 #include "platform/files/TextInputStream.h"
-#include "platform/runtime/Application.h"
 #include "platform/text/Text.h"
+#include "platform/thread/Yield.h"
 
 #include <cmath>
 #include <limits>

@@ -4,7 +4,10 @@
 #include "preferences/CheckForUpdateModule.h"
 #include "preferences/PreferencesModule.h"
 
+#include "platform/base/Dispatch.h"
+#include "platform/files/Bundle.h"
 #include "platform/text/Text.h"
+#include "platform/thread/Yield.h"
 #include "platform/ui/Dialogs.h"
 
 #include <algorithm>
@@ -14,14 +17,6 @@ namespace {
 
 // The report shows at most this many entries of the call stack.
 constexpr std::int64_t reportedStackEntries = 4;
-
-platform::FolderItem requireItem(const std::optional<platform::FolderItem>& item)
-{
-    if (!item)
-        throw platform::NilObjectException(
-            "The application does not lie in an application bundle.");
-    return *item;
-}
 
 // Selects, in turn, every row whose text matches the name; false when none does.
 bool selectRowsNamed(const std::string& name,
@@ -131,11 +126,8 @@ void App::quitApplication()
 
 std::string App::getName() const
 {
-    // Executable, MacOS folder, Contents folder, bundle folder: asked anew on every call.
-    platform::FolderItem item = requireItem(ExecutableFile());
-    for (int level = 0; level < 3; ++level)
-        item = requireItem(item.Parent());
-    return platform::Replace(item.Name(), ".app", "");
+    // Asked anew on every call.
+    return platform::Replace(platform::bundleFolder().Name(), ".app", "");
 }
 
 void App::makeFrontmost()

@@ -4,7 +4,9 @@
 #include "shell/ApplicationMenuHandlers.h"
 #include "shell/FileTypes.h"
 #include "shell/Menu.h"
+#include "shell/Version.h"
 
+#include "platform/base/Dispatch.h"
 #include "platform/runtime/Runtime.h"
 
 #include <exception>
@@ -44,7 +46,8 @@ void _InitFileTypes()
 void _NewAppInstance()
 {
     auto app = std::make_unique<App>();
-    app->setVersionData(9, 1, 0, 0, 0, "", "", "");
+    app->setVersionData(
+        ApplicationVersion::majorVersion, ApplicationVersion::minorVersion, 0, 0, 0, "", "", "");
     app->setMenuBar(Menu::instance());
     app->registerAsCurrent();
     application = std::move(app);

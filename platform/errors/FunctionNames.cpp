@@ -1,7 +1,5 @@
 #include "platform/errors/FunctionNames.h"
 
-#include "platform/text/Text.h"
-
 #include <cxxabi.h>
 #include <dlfcn.h>
 #include <elf.h>
@@ -17,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 namespace platform {
 
@@ -134,11 +133,16 @@ std::string demangled(const std::string& symbol)
     int status = 0;
     const std::unique_ptr<char, decltype(&std::free)> readable(
         abi::__cxa_demangle(name.c_str(), nullptr, nullptr, &status), &std::free);
+    if (status != 0 || !readable)
+        return name;
     // The standard string as the source writes it, not as the library spells it out.
-    return status == 0 && readable ? ReplaceAll(readable.get(),
-               "std::__cxx11::basic_string<char, std::char_traits<char>, std::allocator<char> >",
-               "std::string")
-                                   : name;
+    static constexpr std::string_view spelledOut
+        = "std::__cxx11::basic_string<char, std::char_traits<char>, std::allocator<char> >";
+    std::string source = readable.get();
+    for (auto at = source.find(spelledOut); at != std::string::npos;
+         at = source.find(spelledOut, at))
+        source.replace(at, spelledOut.size(), "std::string");
+    return source;
 }
 
 std::string hex(std::uintptr_t value)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/UniqueFd.h"
 #include "platform/errors/RuntimeException.h"
 #include "platform/files/FolderItem.h"
 
@@ -14,30 +15,6 @@
 
 // Helpers that the platform's sources share; not part of the platform's interface.
 namespace platform::files {
-
-// An open file descriptor, closed when it goes out of scope.
-class UniqueFd {
-public:
-    explicit UniqueFd(int fd)
-        : fd_(fd)
-    {
-    }
-    ~UniqueFd()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    UniqueFd(const UniqueFd&) = delete;
-    UniqueFd& operator=(const UniqueFd&) = delete;
-
-    int get() const { return fd_; }
-    explicit operator bool() const { return fd_ >= 0; }
-    // Hands the descriptor to another owner.
-    int release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
 
 // An item as system calls reach it, and as messages name it: mostly its path for both. An item
 // held open is reached under /proc/self/fd, so that no path leading to it is looked up again, and

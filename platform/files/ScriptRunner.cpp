@@ -212,11 +212,11 @@ void runShellScript(
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0)
         files::raise(errno, "pipe");
-    const files::UniqueFd errorRead(ends[0]);
+    const UniqueFd errorRead(ends[0]);
     std::optional<ScriptProcess> script;
     {
         // Closed here, so the pipe ends when the script and its children close their copies.
-        const files::UniqueFd errorWrite(ends[1]);
+        const UniqueFd errorWrite(ends[1]);
         // Only the reading end: the script's standard error stays blocking.
         if (fcntl(errorRead.get(), F_SETFL, O_NONBLOCK) != 0)
             files::raise(errno, "pipe");

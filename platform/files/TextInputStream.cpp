@@ -25,14 +25,12 @@ std::unique_ptr<TextInputStream> TextInputStream::Open(
     const FolderItem& file, std::uint64_t byteLimit)
 {
     const std::string& path = file.NativePath();
-    files::UniqueFd fd(files::openRegularFile(path, true));
-    std::unique_ptr<TextInputStream> stream(new TextInputStream(fd.get(), path, byteLimit));
-    fd.release();
-    return stream;
+    UniqueFd fd(files::openRegularFile(path, true));
+    return std::unique_ptr<TextInputStream>(new TextInputStream(std::move(fd), path, byteLimit));
 }
 
-TextInputStream::TextInputStream(int fd, std::string path, std::uint64_t byteLimit)
-    : fd_(fd)
+TextInputStream::TextInputStream(UniqueFd fd, std::string path, std::uint64_t byteLimit)
+    : fd_(std::move(fd))
     , path_(std::move(path))
     , unread_(byteLimit)
 {
@@ -46,12 +44,12 @@ TextInputStream::~TextInputStream()
 bool TextInputStream::fill()
 {
     while (next_ >= buffer_.size()) {
-        if (fd_ < 0 || unread_ == 0)
+        if (!fd_ || unread_ == 0)
             return false;
         buffer_.resize(static_cast<std::size_t>(std::min<std::uint64_t>(bufferSize, unread_)));
         ssize_t count = 0;
         do
-            count = ::read(fd_, buffer_.data(), buffer_.size());
+            count = ::read(fd_.get(), buffer_.data(), buffer_.size());
         while (count < 0 && errno == EINTR);
         if (count < 0)
             files::raise(errno, path_);
@@ -75,7 +73,7 @@ bool TextInputStream::EndOfFile()
 
 std::string TextInputStream::ReadLine()
 {
-    if (fd_ < 0)
+    if (!fd_)
         files::raise(EBADF, path_);
     std::string line;
     while (fill()) {
@@ -104,9 +102,7 @@ std::string TextInputStream::ReadLine()
 
 void TextInputStream::Close()
 {
-    if (fd_ >= 0)
-        ::close(fd_);
-    fd_ = -1;
+    fd_.reset();
     buffer_.clear();
     next_ = 0;
 }

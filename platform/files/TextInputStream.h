@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/UniqueFd.h"
 #include "platform/files/FolderItem.h"
 
 #include <cstdint>
@@ -24,11 +25,11 @@ public:
     void Close();
 
 private:
-    TextInputStream(int fd, std::string path, std::uint64_t byteLimit);
+    TextInputStream(UniqueFd fd, std::string path, std::uint64_t byteLimit);
     // Makes sure unread bytes are buffered; false at the end of the file.
     bool fill();
 
-    int fd_;
+    UniqueFd fd_; // none once closed
     std::string path_; // for the messages of read errors
     std::uint64_t unread_; // bytes the limit still allows
     std::string buffer_;

@@ -23,11 +23,10 @@ constexpr std::size_t bufferLimit = 1 << 16;
 // that cannot be synced is no reason to call the write failed.
 void syncFolderOf(const std::string& target)
 {
-    const int fd = ::open(files::folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    const files::UniqueFd owned(fd);
-    (void)fsync(owned.get());
+    const UniqueFd folder(
+        ::open(files::folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder)
+        (void)fsync(folder.get());
 }
 
 // A hidden name beside the target, so the rename stays inside one file system.
@@ -70,36 +69,36 @@ std::unique_ptr<TextOutputStream> TextOutputStream::Create(const files::ItemPath
         std::string temporary = temporaryName(target, random);
         // Mode 0666 less the umask, as for any new file; Close gives it an old file's owner and
         // mode.
-        files::UniqueFd fd(
+        UniqueFd fd(
             ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666));
         if (fd)
             return std::unique_ptr<TextOutputStream>(
-                new TextOutputStream(target, shownTarget, std::move(temporary), fd.release()));
+                new TextOutputStream(target, shownTarget, std::move(temporary), std::move(fd)));
         if (errno != EEXIST)
             files::raiseInFolder(errno, shownTarget, "written", files::folderOf(shownTarget));
     }
 }
 
 TextOutputStream::TextOutputStream(
-    std::string target, std::string shownTarget, std::string temporary, int fd)
+    std::string target, std::string shownTarget, std::string temporary, UniqueFd fd)
     : target_(std::move(target))
     , shownTarget_(std::move(shownTarget))
     , temporary_(std::move(temporary))
-    , fd_(fd)
+    , fd_(std::move(fd))
 {
 }
 
 TextOutputStream::~TextOutputStream()
 {
-    if (fd_ >= 0) {
-        ::close(fd_);
+    if (fd_) {
+        fd_.reset();
         ::unlink(temporary_.c_str());
     }
 }
 
 void TextOutputStream::WriteLine(const std::string& line)
 {
-    if (fd_ < 0)
+    if (!fd_)
         files::raise(EBADF, shownTarget_);
     buffer_ += line;
     buffer_ += '\n';
@@ -109,7 +108,7 @@ void TextOutputStream::WriteLine(const std::string& line)
 
 void TextOutputStream::Flush()
 {
-    if (fd_ < 0)
+    if (!fd_)
         files::raise(EBADF, shownTarget_);
     writeBuffer();
 }
@@ -120,16 +119,15 @@ void TextOutputStream::Close()
     struct stat old { };
     if (lstat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
         try {
-            files::takeOwnerAndMode(fd_, old, shownTarget_);
+            files::takeOwnerAndMode(fd_.get(), old, shownTarget_);
         } catch (const IOException& error) {
             fail(error);
         }
     }
-    if (fsync(fd_) != 0)
+    if (fsync(fd_.get()) != 0)
         fail(errno);
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0 || std::rename(temporary_.c_str(), target_.c_str()) != 0)
+    // Closed here, not by the holder: a failed close is a failed write.
+    if (::close(fd_.release()) != 0 || std::rename(temporary_.c_str(), target_.c_str()) != 0)
         fail(errno);
     syncFolderOf(target_);
 }
@@ -138,7 +136,8 @@ void TextOutputStream::writeBuffer()
 {
     std::size_t written = 0;
     while (written < buffer_.size()) {
-        const ssize_t count = ::write(fd_, buffer_.data() + written, buffer_.size() - written);
+        const ssize_t count
+            = ::write(fd_.get(), buffer_.data() + written, buffer_.size() - written);
         if (count < 0 && errno != EINTR)
             fail(errno);
         if (count > 0)
@@ -154,9 +153,7 @@ void TextOutputStream::fail(int code)
 
 void TextOutputStream::fail(const IOException& error)
 {
-    if (fd_ >= 0)
-        ::close(fd_);
-    fd_ = -1;
+    fd_.reset();
     ::unlink(temporary_.c_str());
     buffer_.clear();
     throw error;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/UniqueFd.h"
 #include "platform/errors/RuntimeException.h"
 #include "platform/files/FolderItem.h"
 
@@ -36,7 +37,8 @@ public:
     void Close();
 
 private:
-    TextOutputStream(std::string target, std::string shownTarget, std::string temporary, int fd);
+    TextOutputStream(
+        std::string target, std::string shownTarget, std::string temporary, UniqueFd fd);
     void writeBuffer();
     // Drops the temporary file and raises IOException for errno `code`, or `error`.
     [[noreturn]] void fail(int code);
@@ -45,7 +47,7 @@ private:
     std::string target_;
     std::string shownTarget_; // the target's name in messages
     std::string temporary_;
-    int fd_;
+    UniqueFd fd_; // the temporary file; none once closed or failed
     std::string buffer_;
 };
 

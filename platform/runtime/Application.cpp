@@ -1,19 +1,16 @@
 #include "platform/runtime/Application.h"
 
+#include "platform/base/Dispatch.h"
 #include "platform/files/FileSystem.h"
 #include "platform/thread/Thread.h"
+#include "platform/ui/ApplicationMenus.h"
 #include "platform/ui/MainThread.h"
-#include "platform/ui/MenuItem.h"
 #include "platform/ui/QtText.h"
 #include "platform/ui/Window.h"
 
 #include <QGuiApplication>
 #include <QObject>
 
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -22,72 +19,6 @@ namespace platform {
 namespace {
 
 Application* registered = nullptr;
-
-// The handlers running on this thread, nested by modal loops; and what waits for them to end.
-thread_local int runningHandlers = 0;
-thread_local std::vector<std::function<void()>> afterRunningHandlers;
-
-// The framework's own report of an error, on standard error.
-void writeFrameworkReport(const RuntimeException* error) noexcept
-{
-    if (!error) {
-        std::fputs("Unhandled exception\n", stderr);
-        return;
-    }
-    try {
-        std::fprintf(stderr, "Unhandled exception\nType: %s\nNumber: %lld\nMessage: %s\n",
-            error->className().c_str(), static_cast<long long>(error->ErrorNumber),
-            error->Message.c_str());
-    } catch (...) {
-        std::fputs("Unhandled exception\n", stderr);
-    }
-}
-
-void report(const RuntimeException& error) noexcept
-{
-    if (Application* application = Application::current())
-        application->reportUnhandled(&error);
-    else
-        writeFrameworkReport(&error);
-}
-
-void writeFrameworkReportOf(const RuntimeException& error) noexcept
-{
-    writeFrameworkReport(&error);
-}
-
-// Hands the error to `sink` as a RuntimeException: another std::exception becomes one with
-// its text as the message.
-template <class Sink> void asRuntimeException(const std::exception& error, const Sink& sink)
-{
-    if (const auto* runtimeError = dynamic_cast<const RuntimeException*>(&error))
-        sink(*runtimeError);
-    else
-        sink(RuntimeException(error.what()));
-}
-
-// Runs `body`; an escaping error goes to `sink`.
-template <class Body, class Sink>
-void catchAsRuntimeException(const Body& body, const Sink& sink) noexcept
-{
-    try {
-        body();
-    } catch (const std::exception& error) {
-        asRuntimeException(error, sink);
-    } catch (...) {
-        sink(RuntimeException("An error of unknown kind was raised."));
-    }
-}
-
-std::optional<FolderItem> runningExecutable()
-{
-    std::string path(4096, '\0');
-    const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
-    if (length <= 0 || static_cast<std::size_t>(length) >= path.size())
-        return std::nullopt;
-    path.resize(static_cast<std::size_t>(length));
-    return FolderItem(path);
-}
 
 } // namespace
 
@@ -98,8 +29,13 @@ Application::Application()
 
 Application::~Application()
 {
-    if (registered == this)
-        registered = nullptr;
+    if (registered != this)
+        return;
+    registered = nullptr;
+    installErrorReport(nullptr);
+    // The handlers may call on this object.
+    setApplicationMenuBar(nullptr);
+    applicationMenuHandlers() = {};
 }
 
 Application* Application::current()
@@ -110,6 +46,7 @@ Application* Application::current()
 void Application::registerAsCurrent()
 {
     registered = this;
+    installErrorReport(this);
 }
 
 void Application::OpenDocument(const std::optional<FolderItem>& item)
@@ -133,32 +70,26 @@ void Application::setDisplayName(const std::string& name)
     QGuiApplication::setApplicationDisplayName(toQString(name));
 }
 
+const std::shared_ptr<MenuBar>& Application::MenuBar() const
+{
+    return applicationMenuBar();
+}
+
 void Application::setMenuBar(std::shared_ptr<platform::MenuBar> menuBar)
 {
     requireMainThread();
-    menuBar_ = std::move(menuBar);
+    setApplicationMenuBar(std::move(menuBar));
 }
 
 void Application::_AddMenuHandler(const std::string& itemName, std::function<bool()> handler)
 {
     requireMainThread();
-    menuHandlers_.bind(itemName, std::move(handler));
+    applicationMenuHandlers().bind(itemName, std::move(handler));
 }
 
 const std::function<bool()>* Application::menuHandler(const std::string& itemName) const
 {
-    return menuHandlers_.find(itemName);
-}
-
-std::optional<FolderItem> Application::ExecutableFile()
-{
-    return executableFileSeam()();
-}
-
-Seam<std::optional<FolderItem>()>& Application::executableFileSeam()
-{
-    static Seam<std::optional<FolderItem>()> seam(runningExecutable);
-    return seam;
+    return applicationMenuHandlers().find(itemName);
 }
 
 void Application::Quit(int exitCode)
@@ -212,33 +143,10 @@ void Application::reportUnhandled(const RuntimeException* error)
         [&](const RuntimeException& newError) {
             // The report itself failed: the framework reports the new error.
             raised = true;
-            writeFrameworkReportOf(newError);
+            writeFrameworkReport(&newError);
         });
     if (!handled && !raised)
         writeFrameworkReport(error);
-}
-
-void dispatch(const std::function<void()>& handler) noexcept
-{
-    ++runningHandlers;
-    catchAsRuntimeException(handler, report);
-    if (--runningHandlers > 0)
-        return;
-    for (const auto& action : std::exchange(afterRunningHandlers, {}))
-        action();
-}
-
-void afterHandlers(std::function<void()> action)
-{
-    if (runningHandlers > 0)
-        afterRunningHandlers.push_back(std::move(action));
-    else
-        action();
-}
-
-void reportStartupError(const std::exception& error)
-{
-    asRuntimeException(error, writeFrameworkReportOf);
 }
 
 } // namespace platform

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "platform/base/Dispatch.h"
 #include "platform/errors/RuntimeException.h"
 #include "platform/files/FolderItem.h"
-#include "platform/runtime/MenuHandlers.h"
-#include "platform/runtime/Seam.h"
 
 #include <cstdint>
 #include <functional>
@@ -26,8 +25,9 @@ struct AppleEvent {
 };
 
 // The application object: one per process. Its events are raised on the main thread through the
-// dispatcher, so a RuntimeException escaping one reaches Event_UnhandledException.
-class Application {
+// dispatcher; once it is registered, a RuntimeException escaping any handler reaches
+// Event_UnhandledException.
+class Application : public ErrorReport {
 public:
     Application();
     virtual ~Application();
@@ -36,7 +36,7 @@ public:
 
     // The registered application object; nil before registration.
     static Application* current();
-    // Registers this object as the application object.
+    // Registers this object as the application object, and its report as the dispatcher's.
     void registerAsCurrent();
 
     virtual void Event_Open() { }
@@ -69,17 +69,13 @@ public:
     void setDisplayName(const std::string& name);
 
     // The menu bar that document windows built from now on show.
-    const std::shared_ptr<platform::MenuBar>& MenuBar() const { return menuBar_; }
+    const std::shared_ptr<platform::MenuBar>& MenuBar() const;
     void setMenuBar(std::shared_ptr<platform::MenuBar> menuBar);
 
     // Application-level menu handlers, bound by item name: a window's own handler for the name
     // is asked first. A handler returns true when it has handled the command.
     void _AddMenuHandler(const std::string& itemName, std::function<bool()> handler);
     const std::function<bool()>* menuHandler(const std::string& itemName) const;
-
-    // The running executable; nil when it cannot be found. Tests may stand another in.
-    static std::optional<FolderItem> ExecutableFile();
-    static Seam<std::optional<FolderItem>()>& executableFileSeam();
 
     // Asks the event loop to quit with the exit code: each open window is asked to close (its
     // CancelClose may refuse, which ends the quit), then Event_Close is raised and the loop ends.
@@ -93,34 +89,16 @@ public:
 
     // Handing an error to the report: Event_UnhandledException, and the framework's own report
     // on standard error when that does not deal with it.
-    void reportUnhandled(const RuntimeException* error);
+    void reportUnhandled(const RuntimeException* error) override;
 
 private:
     void runQuitSequence(int exitCode);
 
     std::int64_t majorVersion_ = 0;
     std::int64_t minorVersion_ = 0;
-    std::shared_ptr<platform::MenuBar> menuBar_;
-    MenuHandlers menuHandlers_;
     bool quitPending_ = false;
     // The receiver of the calls posted to the event loop; they are dropped with the object.
     std::unique_ptr<QObject> context_;
 };
-
-// Runs a handler of the program. A RuntimeException escaping it goes to the application's report
-// of unhandled errors and the program goes on; no exception leaves this function.
-void dispatch(const std::function<void()>& handler) noexcept;
-
-// Runs the action once no handler runs on this thread: at once, or when the outermost handler
-// returns. A modal loop runs handlers inside another one, whose window must outlive them all.
-void afterHandlers(std::function<void()> action);
-
-// Where a loop lets other threads run, once per pass. Threads are preemptive here, so a pass has
-// nothing to give up: a system call per listed row would cost more than the listing itself.
-inline void yieldToOtherThreads() { }
-
-// The framework's own report of an error that escapes the start-up sequence: written to standard
-// error.
-void reportStartupError(const std::exception& error);
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/runtime/QuitSignals.h"
 
+#include "platform/base/Dispatch.h"
 #include "platform/errors/RuntimeException.h"
 #include "platform/runtime/Application.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/files/FileSystem.h"
+#include "platform/base/UniqueFd.h"
 
 #include <signal.h>
 
@@ -24,8 +24,8 @@ public:
 private:
     explicit QuitSignals(std::array<int, 2> pipeEnds);
 
-    files::UniqueFd readEnd_;
-    files::UniqueFd writeEnd_;
+    UniqueFd readEnd_;
+    UniqueFd writeEnd_;
     std::unique_ptr<QSocketNotifier> notifier_;
     struct sigaction previousTerm_ { };
     struct sigaction previousInt_ { };

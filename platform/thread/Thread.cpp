@@ -1,7 +1,7 @@
 #include "platform/thread/Thread.h"
 
+#include "platform/base/Dispatch.h"
 #include "platform/errors/RuntimeException.h"
-#include "platform/runtime/Application.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/runtime/Application.h"
+#include "platform/base/Dispatch.h"
 
 #include <functional>
 #include <type_traits>

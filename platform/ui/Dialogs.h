@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/base/Seam.h"
 #include "platform/files/FolderItem.h"
-#include "platform/runtime/Seam.h"
 
 #include <optional>
 #include <string>

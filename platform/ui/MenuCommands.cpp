@@ -1,6 +1,7 @@
 #include "platform/ui/MenuCommands.h"
 
-#include "platform/runtime/Application.h"
+#include "platform/base/Dispatch.h"
+#include "platform/ui/ApplicationMenus.h"
 #include "platform/ui/TextFieldCommands.h"
 #include "platform/ui/Window.h"
 
@@ -17,10 +18,8 @@ std::vector<std::function<bool()>> handlersOf(const Window* window, const std::s
         if (const auto* handler = window->menuHandler(itemName))
             handlers.push_back(*handler);
     }
-    if (const Application* application = Application::current()) {
-        if (const auto* handler = application->menuHandler(itemName))
-            handlers.push_back(*handler);
-    }
+    if (const auto* handler = applicationMenuHandlers().find(itemName))
+        handlers.push_back(*handler);
     return handlers;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/runtime/Seam.h"
+#include "platform/base/Seam.h"
 #include "platform/ui/Control.h"
 
 #include <vector>

@@ -1,7 +1,8 @@
 #include "platform/ui/Window.h"
 
-#include "platform/runtime/Application.h"
+#include "platform/base/Dispatch.h"
 #include "platform/ui/AccessibleNames.h"
+#include "platform/ui/ApplicationMenus.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DisplayServer.h"
 #include "platform/ui/MainThread.h"
@@ -130,13 +131,13 @@ void Window::build(std::type_index type)
 
 void Window::attachMenuBar()
 {
-    const Application* application = Application::current();
-    if (type_ != Document || !application || !application->MenuBar())
+    const auto& menuBar = applicationMenuBar();
+    if (type_ != Document || !menuBar)
         return;
     const QSize minimum = widget_->minimumSize();
     const QSize maximum = widget_->maximumSize();
     const QSize size = widget_->size();
-    menuBar_ = makeMenuBarWidget(*application->MenuBar(), shared_from_this(), widget_.get());
+    menuBar_ = makeMenuBarWidget(*menuBar, shared_from_this(), widget_.get());
     menuBarHeight_ = menuBar_->sizeHint().height();
     widget_->setMaximumSize(maximum.width(), withBar(maximum.height(), menuBarHeight_));
     widget_->setMinimumSize(minimum.width(), withBar(minimum.height(), menuBarHeight_));

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/runtime/MenuHandlers.h"
-#include "platform/runtime/Seam.h"
+#include "platform/base/Seam.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/ControlList.h"
+#include "platform/ui/MenuHandlers.h"
 
 #include <functional>
 #include <memory>

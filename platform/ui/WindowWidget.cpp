@@ -1,6 +1,6 @@
 #include "platform/ui/WindowWidget.h"
 
-#include "platform/runtime/Application.h"
+#include "platform/base/Dispatch.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/Window.h"
 

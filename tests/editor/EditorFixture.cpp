@@ -1,5 +1,7 @@
 #include "EditorFixture.h"
 
+#include "platform/files/Bundle.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDropEvent>
@@ -14,7 +16,7 @@ EditorFixture::EditorFixture()
     : messageBox_(
         platform::messageBoxSeam(), [this](const std::string& text) { messages.push_back(text); })
     , beep_(platform::beepSeam(), [] {})
-    , executable_(platform::Application::executableFileSeam(), [this] {
+    , executable_(platform::executableFileSeam(), [this] {
         return std::optional<platform::FolderItem>(platform::FolderItem(
             bundleParent / "Attribute Editor.app/Contents/MacOS/attribute-editor"));
     })

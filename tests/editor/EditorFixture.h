@@ -4,7 +4,7 @@
 #include "editor/MainWindow.h"
 #include "shell/App.h"
 
-#include "platform/runtime/Seam.h"
+#include "platform/base/Seam.h"
 #include "platform/ui/Dialogs.h"
 
 #include <gtest/gtest.h>

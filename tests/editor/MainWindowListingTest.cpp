@@ -2,7 +2,8 @@
 
 #include "preferences/PreferencesModule.h"
 
-#include "platform/runtime/Application.h"
+#include "platform/base/Dispatch.h"
+#include "platform/files/Bundle.h"
 #include "platform/text/DateTime.h"
 #include "platform/ui/Screen.h"
 
@@ -728,7 +729,7 @@ TEST_F(MainWindowListingTest, AFailedOpeningStillLetsLaterMovesBeRecorded)
 {
     window().Close();
     const platform::SeamOverride<std::optional<platform::FolderItem>()> noExecutable(
-        platform::Application::executableFileSeam(), [] { return std::nullopt; });
+        platform::executableFileSeam(), [] { return std::nullopt; });
     auto opened = MainWindow::instance();
     opened->Show();
     QApplication::processEvents();

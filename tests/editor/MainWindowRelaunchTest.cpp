@@ -3,6 +3,7 @@
 #include "NamedCase.h"
 #include "PrivateProcessView.h"
 
+#include "platform/files/Bundle.h"
 #include "platform/files/ScriptRunner.h"
 #include "platform/thread/SleepCurrent.h"
 
@@ -134,7 +135,7 @@ TEST_P(RelaunchWithoutBundleTest, NoFolderToFindTheScriptsInIsANilObject)
 {
     {
         const platform::SeamOverride<std::optional<FolderItem>()> executable(
-            platform::Application::executableFileSeam(), [] { return GetParam().executable; });
+            platform::executableFileSeam(), [] { return GetParam().executable; });
         press();
     }
     EXPECT_EQ(events, Events {});

@@ -39,11 +39,13 @@ protected:
     CheckForUpdateTest() { environment.set("http_proxy", server.address()); }
     ~CheckForUpdateTest() override { platform::Thread::stopAll(); }
 
-    // Starts the check's worker, held by nobody but the platform as the check at launch leaves it,
-    // and lets the main loop run until a notice has shown or the worker has finished and gone.
+    // Starts the check's worker for the application of the harness's bundle, running version 9.1
+    // (the version the answers below are written for, whatever the build's), held by nobody but
+    // the platform as the check at launch leaves it; lets the main loop run until a notice has
+    // shown or the worker has finished and gone.
     std::weak_ptr<platform::Thread> runCheck()
     {
-        auto worker = std::make_shared<CheckForUpdateThread>();
+        auto worker = std::make_shared<CheckForUpdateThread>(harness.app.getName(), 9, 1);
         const std::weak_ptr<platform::Thread> running = worker;
         worker->Start();
         worker.reset();
@@ -105,7 +107,6 @@ struct AnswerCase : NamedCase {
 
 class AnswerTest : public CheckForUpdateTest, public ::testing::WithParamInterface<AnswerCase> { };
 
-// Version 9.1 runs.
 TEST_P(AnswerTest, ANewerVersionOfTheApplicationIsAnnounced)
 {
     harness.bundleName = GetParam().application + ".app";
@@ -188,7 +189,10 @@ TEST_F(CheckForUpdateTest, OpenStartsTheCheckAndTheMainWindowWorksWhileItWaits)
     timer.start(10);
     EXPECT_TRUE(QTest::qWaitFor([&] { return ticks >= 5; }, 20000));
 
-    EXPECT_EQ(server.requests().size(), 1u);
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    // The worker was handed the application's name.
+    EXPECT_EQ(requests[0].values("User-Agent"), std::vector<std::string> { "Attribute Editor" });
     platform::Thread::stopAll();
     QApplication::processEvents();
     EXPECT_TRUE(harness.messages.empty());

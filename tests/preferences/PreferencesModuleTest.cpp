@@ -81,14 +81,14 @@ protected:
 };
 
 const std::string nineLines = "APPLICATIONNAME = Attribute Editor\n"
-                              "APPLICATIONVERSION = 9.1\n"
-                              "MAINWINDOWLEFT = 0\n"
-                              "MAINWINDOWTOP = -1\n"
-                              "MAINWINDOWWIDTH = 640\n"
-                              "MAINWINDOWHEIGHT = 480\n"
-                              "PREFERENCESWINDOWLEFT = -250\n"
-                              "PREFERENCESWINDOWTOP = 1234567890123\n"
-                              "CHECKFORUPDATE = True\n";
+    + ("APPLICATIONVERSION = " + versionText() + "\n")
+    + "MAINWINDOWLEFT = 0\n"
+      "MAINWINDOWTOP = -1\n"
+      "MAINWINDOWWIDTH = 640\n"
+      "MAINWINDOWHEIGHT = 480\n"
+      "PREFERENCESWINDOWLEFT = -250\n"
+      "PREFERENCESWINDOWTOP = 1234567890123\n"
+      "CHECKFORUPDATE = True\n";
 const Settings nineLinesSettings { 0, -1, 640, 480, -250, 1234567890123, true, false };
 
 TEST_F(PreferencesModuleTest, FirstLaunchWithoutFileGivesTheDefaults)

@@ -5,6 +5,7 @@
 #include "NewProcess.h"
 #include "shell/App.h"
 
+#include "platform/files/Bundle.h"
 #include "platform/ui/ManualTimerClock.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ShowURL.h"
@@ -33,9 +34,10 @@ constexpr int holdStarts = 600;
 constexpr int holdEnds = holdStarts + 10000;
 constexpr int closesUntouched = holdEnds + 12 * 50;
 
-// A registered App at version 9.1 in a temporary bundle, timers on a manual clock starting at 0,
-// one 1440 x 900 screen, every web address opened and every message box recorded. At the end the
-// windows left open close while messages are still recorded, and no error may have been reported.
+// A registered App at the build's version in a temporary bundle, timers on a manual clock starting
+// at 0, one 1440 x 900 screen, every web address opened and every message box recorded. At the end
+// the windows left open close while messages are still recorded, and no error may have been
+// reported.
 class AboutWindowTest : public ::testing::Test {
 protected:
     ~AboutWindowTest() override
@@ -134,7 +136,7 @@ TEST_F(AboutWindowTest, APlainFixedBoxWithThreeCentredLabels)
         QRect(570, 400, 300, 100));
 
     const LabelLook looks[] = {
-        { "NameLabel", { 10, 10, 280, 20 }, "Sample 9.1", 12, true, false, Qt::black },
+        { "NameLabel", { 10, 10, 280, 20 }, "Sample " + versionText(), 12, true, false, Qt::black },
         { "DevelopedLabel", { 10, 40, 280, 20 }, "Developed by \"Quorvane Software\"", 12, false,
             false, Qt::black },
         { "URLLabel", { 10, 70, 280, 20 }, "www.quorvane.example", 10, false, true, Qt::blue },
@@ -355,7 +357,7 @@ TEST_F(AboutWindowTest, TheBackdropIsLoadedOnceFoundAndKept)
 TEST_F(AboutWindowTest, TheBuiltBundleCarriesTheBackdrop)
 {
     platform::SeamOverride<std::optional<platform::FolderItem>()> builtBundle(
-        platform::Application::executableFileSeam(), [] {
+        platform::executableFileSeam(), [] {
             return std::optional<platform::FolderItem>(
                 ATTRIBUTE_EDITOR_BUNDLE "/Contents/MacOS/attribute-editor");
         });

@@ -8,7 +8,9 @@
 #include "editor/MainWindow.h"
 #include "preferences/PreferencesModule.h"
 
+#include "platform/base/Dispatch.h"
 #include "platform/errors/RuntimeException.h"
+#include "platform/files/Bundle.h"
 #include "platform/thread/Thread.h"
 #include "platform/ui/Dialogs.h"
 
@@ -248,12 +250,12 @@ INSTANTIATE_TEST_SUITE_P(Names, NameTest,
 TEST_F(AppTest, NameNeedsTheExecutableThreeFoldersDeep)
 {
     platform::SeamOverride<std::optional<platform::FolderItem>()> shallow(
-        platform::Application::executableFileSeam(),
+        platform::executableFileSeam(),
         [] { return std::optional<platform::FolderItem>("/opt/attribute-editor"); });
     EXPECT_THROW(app.getName(), platform::NilObjectException);
 
     platform::SeamOverride<std::optional<platform::FolderItem>()> none(
-        platform::Application::executableFileSeam(), [] { return std::nullopt; });
+        platform::executableFileSeam(), [] { return std::nullopt; });
     EXPECT_THROW(app.getName(), platform::NilObjectException);
 }
 

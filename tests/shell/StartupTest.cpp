@@ -8,6 +8,7 @@
 #include "shell/App.h"
 #include "shell/FileTypes.h"
 #include "shell/Menu.h"
+#include "shell/Version.h"
 
 #include <QAction>
 #include <QMenuBar>
@@ -36,8 +37,8 @@ TEST(StartupTest, EarlyStartupBuildsTheFileTypesAndRegistersTheApp)
     ASSERT_NE(FileTypes::AnyFile(), nullptr);
     EXPECT_TRUE(FileTypes::AnyFile()->isRegistered());
     App& app = App::instance();
-    EXPECT_EQ(app.MajorVersion(), 9);
-    EXPECT_EQ(app.MinorVersion(), 1);
+    EXPECT_EQ(app.MajorVersion(), ApplicationVersion::majorVersion);
+    EXPECT_EQ(app.MinorVersion(), ApplicationVersion::minorVersion);
     EXPECT_FALSE(app.isQuitting());
     EXPECT_EQ(app.MenuBar(), Menu::instance());
     EXPECT_NE(app.menuHandler("AppleQuit"), nullptr);

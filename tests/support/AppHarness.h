@@ -3,15 +3,18 @@
 #include "TempFolder.h"
 #include "shell/App.h"
 
-#include "platform/runtime/Seam.h"
+#include "platform/base/Seam.h"
 
 #include <optional>
 #include <string>
 #include <vector>
 
-// A registered App at version 9.1 whose executable lies in a bundle folder inside a temporary
-// folder (named "Attribute Editor.app" unless a test renames it), with every message box recorded
-// instead of shown and the beep counted instead of sounded.
+// The build's version as the application writes it: major, a point, minor.
+std::string versionText();
+
+// A registered App at the build's version whose executable lies in a bundle folder inside a
+// temporary folder (named "Attribute Editor.app" unless a test renames it), with every message box
+// recorded instead of shown and the beep counted instead of sounded.
 class AppHarness {
 public:
     AppHarness();

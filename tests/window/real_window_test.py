@@ -29,9 +29,10 @@ from x_server import (Place, drag, drag_window, place_of, shown_windows, window_
 ITEM_MODIFIED = datetime(2001, 2, 3, 4, 5, 6, tzinfo=timezone.utc)
 NEW_MODIFICATION_DATE = "24/12/2019"
 UPDATE_OPTION = "Automatically check for update at launch."
+# The preferences file written at quit, a pattern for each line; {version} stands for the version.
 PREFERENCES_LINES = [
     r"APPLICATIONNAME = Attribute Editor",
-    r"APPLICATIONVERSION = 9\.1",
+    r"APPLICATIONVERSION = {version}",
     r"MAINWINDOWLEFT = -?[0-9]+",
     r"MAINWINDOWTOP = -?[0-9]+",
     r"MAINWINDOWWIDTH = -?[0-9]+",
@@ -57,6 +58,8 @@ class Session:
     pid: int
     folder: str
     trash: str
+    # The version the build gives the application ("9.1").
+    version: str
     # Where the user left the preferences sheet.
     sheet_place: Place | None = None
 
@@ -157,7 +160,7 @@ def delete_asks_on_a_sheet_then_trashes(session):
 def about_shows_the_name_version_and_address(session):
     app = session.app
     choose(app, "Help", "About...")
-    for text in ["Attribute Editor 9.1", 'Developed by "Quorvane Software"',
+    for text in [f"Attribute Editor {session.version}", 'Developed by "Quorvane Software"',
                  "www.quorvane.example"]:
         find(app, "label", text)
 
@@ -226,7 +229,7 @@ SCENARIOS = [
 ]
 
 
-def preferences_file_holds_its_nine_lines():
+def preferences_file_holds_its_nine_lines(version):
     path = os.path.join(os.environ["XDG_CONFIG_HOME"], "Attribute Editor")
     if not os.path.isfile(path):
         raise Failure("no preferences file written")
@@ -236,6 +239,7 @@ def preferences_file_holds_its_nine_lines():
         raise Failure(f"{len(lines)} lines in the preferences file, not "
                       f"{len(PREFERENCES_LINES)}: {lines}")
     for number, (line, expected) in enumerate(zip(lines, PREFERENCES_LINES), 1):
+        expected = expected.format(version=re.escape(version))
         if not re.fullmatch(expected, line):
             raise Failure(f'line {number} is "{line}", expected {expected}')
 
@@ -250,7 +254,7 @@ def preferences_file_keeps_where_the_sheet_was_left(session):
             raise Failure(f'no line "{line}" in the preferences file: {lines}')
 
 
-def main(executable, folder):
+def main(executable, folder, version):
     make_items(folder)
     process = app_session.start(executable, folder)
     session = None
@@ -258,14 +262,14 @@ def main(executable, folder):
     def start_session(app):
         nonlocal session
         session = Session(app, process.pid, folder,
-                          os.path.join(os.environ["XDG_DATA_HOME"], "Trash"))
+                          os.path.join(os.environ["XDG_DATA_HOME"], "Trash"), version)
         return session
 
     status = app_session.run(process, SCENARIOS, start_session)
     if status != 0:
         return status
     try:
-        preferences_file_holds_its_nine_lines()
+        preferences_file_holds_its_nine_lines(version)
         preferences_file_keeps_where_the_sheet_was_left(session)
     except Failure as failure:
         return app_session.failed(failure)

@@ -1,5 +1,6 @@
 #include "TempFolder.h"
 
+#include "platform/base/Dispatch.h"
 #include "platform/errors/RuntimeException.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/Runtime.h"
@@ -102,18 +103,6 @@ TEST_F(ApplicationTest, KeepsItsVersionAndOpensDocumentsAtOnce)
     application.OpenDocument(std::nullopt);
     EXPECT_EQ(
         application.events, (std::vector<std::string> { "OpenDocument /tmp", "OpenDocument nil" }));
-}
-
-TEST_F(ApplicationTest, TheExecutableIsTheRunningProgramUnlessATestStandsInAnother)
-{
-    const auto executable = Application::ExecutableFile();
-    ASSERT_TRUE(executable.has_value());
-    char path[4096] = {};
-    ASSERT_GT(readlink("/proc/self/exe", path, sizeof path - 1), 0);
-    EXPECT_EQ(executable->NativePath(), path);
-    SeamOverride<std::optional<FolderItem>()> none(
-        Application::executableFileSeam(), [] { return std::optional<FolderItem>(); });
-    EXPECT_FALSE(Application::ExecutableFile().has_value());
 }
 
 TEST_F(ApplicationTest, AnEscapingErrorReachesTheReportAndDispatchReturns)

@@ -3,6 +3,7 @@
 #include "NamedCase.h"
 #include "TempFolder.h"
 
+#include "platform/files/Bundle.h"
 #include "platform/ui/Picture.h"
 
 #include <QImage>
@@ -87,7 +88,7 @@ protected:
 
     TempFolder folder;
     std::string resources = folder / "Tool.app/Contents/Resources";
-    SeamOverride<std::optional<FolderItem>()> executable { Application::executableFileSeam(),
+    SeamOverride<std::optional<FolderItem>()> executable { executableFileSeam(),
         [this] { return FolderItem(folder / "Tool.app/Contents/MacOS/attribute-editor"); } };
 };
 
@@ -104,7 +105,7 @@ TEST_F(BundlePictureTest, NoExecutableNoPicture)
 {
     ASSERT_TRUE(savePicture(resource("Backdrop.png")));
     SeamOverride<std::optional<FolderItem>()> none(
-        Application::executableFileSeam(), [] { return std::nullopt; });
+        executableFileSeam(), [] { return std::nullopt; });
     EXPECT_EQ(Picture::_OpenFromApp("Backdrop.png"), nullptr);
 }
 

@@ -3,6 +3,7 @@
 #include "GeometryPrint.h"
 #include "NamedCase.h"
 
+#include "platform/base/Dispatch.h"
 #include "platform/ui/Controls.h"
 
 #include <QApplication>
