@@ -33,6 +33,7 @@ test_packages=(
     openbox                        # the real window under a window manager, which moves sheets
     x11-utils                      # what the X server holds for a window (xprop, xwininfo)
     dosfstools fusefat             # a FAT disk, as on USB sticks, mounted without a kernel module
+    clang-format                   # every C++ file laid out as the committed .clang-format says
 )
 
 case "$what" in

@@ -2,7 +2,8 @@
 # Installs what is missing, builds, and runs every test twice: in the normal build and under
 # AddressSanitizer and UndefinedBehaviorSanitizer. Run as root (as CI does), it then runs the whole
 # suite again as an unprivileged account, since the program's users are ordinary accounts; run by
-# an ordinary user, the suite runs as that user. It ends with the tests that skipped, and why.
+# an ordinary user, the suite runs as that user. It ends with the tests that skipped, and why, and
+# fails when a C++ file is not laid out as the committed .clang-format says.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # Each run's ctest log, kept before the next ctest call in that folder writes over it.
@@ -52,4 +53,6 @@ for dir in "${builds[@]}"; do
         fi
     done
 done
+echo "== format"
+"$root/scripts/check-format.sh" || status=1
 exit $status

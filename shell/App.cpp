@@ -16,7 +16,7 @@
 namespace {
 
 // The report shows at most this many entries of the call stack.
-constexpr std::int64_t reportedStackEntries = 4;
+constexpr std::size_t reportedStackEntries = 4;
 
 // Selects, in turn, every row whose text matches the name; false when none does.
 bool selectRowsNamed(const std::string& name,
@@ -96,8 +96,8 @@ bool App::Event_UnhandledException(const platform::RuntimeException* error)
     if (!error->Message.empty())
         details += eol + "Message: " + error->Message;
     const auto& stack = error->Stack;
-    const auto lastIndex = static_cast<std::int64_t>(stack.size()) - 1;
-    for (std::int64_t i = 0; i <= std::min(reportedStackEntries - 1, lastIndex); ++i) {
+    const std::size_t shown = std::min(reportedStackEntries, stack.size());
+    for (std::size_t i = 0; i < shown; ++i) {
         details += eol + (i == 0 ? "Stack: " : "- ") + stack[i];
         platform::yieldToOtherThreads();
     }

@@ -7,11 +7,9 @@ namespace platform {
 
 // A call to the outside world (the clock, a modal box, the browser...) that tests can replace.
 // Production code calls the seam; it runs the real service unless a replacement is installed.
-template <typename Signature>
-class Seam;
+template <typename Signature> class Seam;
 
-template <typename Result, typename... Args>
-class Seam<Result(Args...)> {
+template <typename Result, typename... Args> class Seam<Result(Args...)> {
 public:
     explicit Seam(std::function<Result(Args...)> real)
         : real_(std::move(real))
@@ -24,7 +22,10 @@ public:
                             : real_(std::forward<Args>(args)...);
     }
 
-    void replace(std::function<Result(Args...)> replacement) { replacement_ = std::move(replacement); }
+    void replace(std::function<Result(Args...)> replacement)
+    {
+        replacement_ = std::move(replacement);
+    }
     void restore() { replacement_ = nullptr; }
 
 private:
@@ -33,8 +34,7 @@ private:
 };
 
 // Installs a replacement for the lifetime of the scope: tests never leak one into the next test.
-template <typename Signature>
-class SeamOverride {
+template <typename Signature> class SeamOverride {
 public:
     SeamOverride(Seam<Signature>& seam, std::function<Signature> replacement)
         : seam_(seam)

@@ -25,9 +25,9 @@ struct ItemPath {
         , shown(std::move(path))
     {
     }
-    ItemPath(std::string reach, std::string shown)
-        : reach(std::move(reach))
-        , shown(std::move(shown))
+    ItemPath(std::string reachedAs, std::string shownAs)
+        : reach(std::move(reachedAs))
+        , shown(std::move(shownAs))
     {
     }
 

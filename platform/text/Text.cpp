@@ -145,7 +145,7 @@ std::string Str(double value, const std::string& pattern)
     if (error != std::errc())
         throw InvalidArgumentException("Cannot format the number");
     const std::string mark = QLocale::system().groupSeparator().toStdString();
-    const std::string grouped = groupedByThree(std::string_view(buffer, end - buffer), mark);
+    const std::string grouped = groupedByThree(std::string_view(buffer, end), mark);
     return rounded < 0 ? "-" + grouped : grouped;
 }
 

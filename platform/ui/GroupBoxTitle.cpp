@@ -2,12 +2,12 @@
 
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QList>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
-#include <vector>
 
 namespace platform {
 
@@ -35,11 +35,11 @@ QString elidedInTheMiddle(const QString& text, const QFontMetrics& metrics, int 
         return text;
     // Where each character starts, so that none is cut in two (a letter and its accents, an
     // emoji of several code points).
-    std::vector<qsizetype> starts { 0 };
+    QList<qsizetype> starts { 0 };
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
     for (qsizetype at = finder.toNextBoundary(); at != -1; at = finder.toNextBoundary())
         starts.push_back(at);
-    const auto characters = static_cast<qsizetype>(starts.size()) - 1;
+    const qsizetype characters = starts.size() - 1;
     const auto keeping = [&](qsizetype kept) {
         return text.left(starts[(kept + 1) / 2]) + QChar(0x2026)
             + text.mid(starts[characters - kept / 2]);

@@ -27,9 +27,9 @@ namespace files_test {
 
 // A setup failure, with the reason errno gives.
 struct Failure : std::runtime_error {
-    Failure(const std::string& what, int code)
-        : std::runtime_error(what + ": " + std::strerror(code))
-        , code(code)
+    Failure(const std::string& what, int errorNumber)
+        : std::runtime_error(what + ": " + std::strerror(errorNumber))
+        , code(errorNumber)
     {
     }
     int code;

@@ -77,7 +77,10 @@ TempFolder::TempFolder()
 {
 }
 
-TempFolder::~TempFolder() { removeTree(path_); }
+TempFolder::~TempFolder()
+{
+    removeTree(path_);
+}
 
 std::string TempFolder::file(
     const std::string& name, const std::string& contents, std::time_t modified) const

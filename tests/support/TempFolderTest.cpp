@@ -1,8 +1,8 @@
+#include "TempFolder.h"
 #include "EnvironmentVariable.h"
 #include "FileTestHelpers.h"
 #include "NamedCase.h"
 #include "NewProcess.h"
-#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -28,10 +28,10 @@ public:
 protected:
     void mousePressEvent(QMouseEvent*) override
     {
-        auto* data = new QMimeData;
-        data->setUrls({ QUrl::fromLocalFile(path_) });
+        auto* dragged = new QMimeData;
+        dragged->setUrls({ QUrl::fromLocalFile(path_) });
         auto* drag = new QDrag(this);
-        drag->setMimeData(data);
+        drag->setMimeData(dragged);
         QObject::connect(drag, &QDrag::actionChanged, this, [](Qt::DropAction action) {
             if (action != Qt::IgnoreAction)
                 std::cout << "accepted" << std::endl;
