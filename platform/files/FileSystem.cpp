@@ -59,6 +59,13 @@ std::string realPath(const ItemPath& path)
     return pathOfDescriptor(item.get(), path.shown);
 }
 
+std::optional<std::string> canonicalPath(const std::string& path)
+{
+    const std::unique_ptr<char, decltype(&std::free)> real(
+        realpath(path.c_str(), nullptr), &std::free);
+    return real ? std::optional<std::string>(real.get()) : std::nullopt;
+}
+
 IOException refusal(
     int code, const std::string& path, const std::string& failed, const std::string& reason)
 {
@@ -89,25 +96,20 @@ std::string folderOf(const std::string& path)
 
 namespace {
 
-std::optional<std::string> realPath(const std::string& path)
-{
-    const std::unique_ptr<char, decltype(&std::free)> real(
-        realpath(path.c_str(), nullptr), &std::free);
-    return real ? std::optional<std::string>(real.get()) : std::nullopt;
-}
-
 std::string currentFolder()
 {
     const std::unique_ptr<char, decltype(&std::free)> folder(getcwd(nullptr, 0), &std::free);
     return folder ? std::string(folder.get()) : std::string("/");
 }
 
-} // namespace
-
+// The folder that holds `path` as the system walks to it; nil, with errno set, where the walk
+// fails.
 std::optional<std::string> realFolderOf(const std::string& path)
 {
-    return realPath(folderOf(path));
+    return canonicalPath(folderOf(path));
 }
+
+} // namespace
 
 std::string resolvedPath(const std::string& path)
 {
@@ -117,7 +119,7 @@ std::string resolvedPath(const std::string& path)
     const std::string name = absolute.substr(absolute.rfind('/') + 1);
     // "." and ".." name a folder that only the walk can tell.
     if (name == "." || name == "..")
-        return realPath(absolute).value_or(absolute);
+        return canonicalPath(absolute).value_or(absolute);
     const auto folder = realFolderOf(absolute);
     return folder ? joinPath(*folder, name) : absolute;
 }

@@ -63,8 +63,12 @@ struct statx statOfDescriptor(int fd, unsigned mask, const std::string& shown);
 
 // The absolute path, without links, that the system knows the descriptor's item by.
 std::string pathOfDescriptor(int fd, const std::string& shown);
-// The same for the item that `path` leads to, its links followed.
+// The same for the item that `path` leads to, its links followed; raises where it leads nowhere.
 std::string realPath(const ItemPath& path);
+// `path` as realpath resolves it: absolute, without ".", ".." or symbolic links, a link replaced
+// by what its whole chain leads to; nil, with errno set, where it leads nowhere (a missing
+// target, a loop).
+std::optional<std::string> canonicalPath(const std::string& path);
 
 // Raises IOException for errno `code` about `path`. Inlined, so that the error's stack starts at
 // the function that raises it.
@@ -92,14 +96,10 @@ std::string joinPath(const std::string& folder, const std::string& name);
 // The folder that holds `path`: "/" for an entry of the root, "." for a path without a folder.
 std::string folderOf(const std::string& path);
 
-// The folder that holds `path` as the system walks to it: absolute, without ".", ".." or symbolic
-// links; nil, with errno set, where the walk fails.
-std::optional<std::string> realFolderOf(const std::string& path);
-
 // `path` as the system resolves it, as `ls` sees it: absolute against the current folder, its
-// folder part walked as realFolderOf does ("link/../a" is the "a" beside the link's target). The
-// last name is kept, so a link names itself. A folder part that cannot be walked leaves the path
-// only made absolute.
+// folder part made canonical ("link/../a" is the "a" beside the link's target). The last name is
+// kept, so a link names itself. A folder part that cannot be walked leaves the path only made
+// absolute.
 std::string resolvedPath(const std::string& path);
 
 // Can `name` name an entry of a folder? Not empty, ".", "..", nor holding "/" or NUL.
