@@ -59,6 +59,13 @@ std::string realPath(const ItemPath& path)
     return pathOfDescriptor(item.get(), path.shown);
 }
 
+std::optional<std::string> canonicalPath(const std::string& path)
+{
+    const std::unique_ptr<char, decltype(&std::free)> real(
+        realpath(path.c_str(), nullptr), &std::free);
+    return real ? std::optional<std::string>(real.get()) : std::nullopt;
+}
+
 IOException refusal(
     int code, const std::string& path, const std::string& failed, const std::string& reason)
 {
@@ -89,25 +96,20 @@ std::string folderOf(const std::string& path)
 
 namespace {
 
-std::optional<std::string> realPath(const std::string& path)
-{
-    const std::unique_ptr<char, decltype(&std::free)> real(
-        realpath(path.c_str(), nullptr), &std::free);
-    return real ? std::optional<std::string>(real.get()) : std::nullopt;
-}
-
 std::string currentFolder()
 {
     const std::unique_ptr<char, decltype(&std::free)> folder(getcwd(nullptr, 0), &std::free);
     return folder ? std::string(folder.get()) : std::string("/");
 }
 
-} // namespace
-
+// The folder that holds `path` as the system walks to it; nil, with errno set, where the walk
+// fails.
 std::optional<std::string> realFolderOf(const std::string& path)
 {
-    return realPath(folderOf(path));
+    return canonicalPath(folderOf(path));
 }
+
+} // namespace
 
 std::string resolvedPath(const std::string& path)
 {
@@ -117,7 +119,7 @@ std::string resolvedPath(const std::string& path)
     const std::string name = absolute.substr(absolute.rfind('/') + 1);
     // "." and ".." name a folder that only the walk can tell.
     if (name == "." || name == "..")
-        return realPath(absolute).value_or(absolute);
+        return canonicalPath(absolute).value_or(absolute);
     const auto folder = realFolderOf(absolute);
     return folder ? joinPath(*folder, name) : absolute;
 }
@@ -253,7 +255,18 @@ void takeOwnerAndMode(int fd, const struct stat& old, const std::string& path)
         raise(errno, path);
 }
 
+Seam<void(const std::string&)>& identityLooked()
+{
+    static Seam<void(const std::string&)> seam([](const std::string&) {});
+    return seam;
+}
+
 namespace {
+
+std::string replacedText(const std::string& path, const std::string& failed)
+{
+    return "\"" + path + "\" cannot be " + failed + ": another item has taken its place.";
+}
 
 // Whether the entry at `path` itself is the item `expected`; false with errno set when it is
 // another item (ESTALE) or none.
@@ -264,6 +277,7 @@ bool isItem(const std::string& path, const std::optional<FolderItem::Identity>& 
     struct statx status { };
     if (statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_INO, &status) != 0)
         return false;
+    identityLooked()(path);
     if (identityOf(status) == *expected)
         return true;
     errno = ESTALE;
@@ -287,16 +301,26 @@ int renameOnce(const std::string& from, const std::string& to)
 
 } // namespace
 
-int renameWithoutReplacing(const std::string& from, const std::string& to,
-    const std::optional<FolderItem::Identity>& expected)
+IOException replacedMeanwhile(const std::string& path, const std::string& failed)
 {
-    if (!isItem(from, expected) || renameOnce(from, to) != 0)
+    return IOException(replacedText(path, failed), ESTALE);
+}
+
+int renameWithoutReplacing(const ItemPath& from, const ItemPath& to,
+    const std::optional<FolderItem::Identity>& expected, const std::string& failed)
+{
+    if (!isItem(from.reach, expected) || renameOnce(from.reach, to.reach) != 0)
         return -1;
-    if (isItem(to, expected))
+    if (isItem(to.reach, expected))
         return 0;
     // Another item took the old name between the look and the rename: it goes back, and so does
-    // the refusal.
-    (void)renameOnce(to, from);
+    // the refusal. Where it cannot, it must not be lost to its owner: the refusal says where it is.
+    if (renameOnce(to.reach, from.reach) != 0) {
+        const std::string why = systemText(errno);
+        throw IOException(replacedText(from.shown, failed) + " That item was moved to \"" + to.shown
+                + "\" and could not be put back (" + why + ").",
+            ESTALE);
+    }
     errno = ESTALE;
     return -1;
 }

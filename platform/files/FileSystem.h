@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/Seam.h"
 #include "platform/base/UniqueFd.h"
 #include "platform/errors/RuntimeException.h"
 #include "platform/files/FolderItem.h"
@@ -63,8 +64,12 @@ struct statx statOfDescriptor(int fd, unsigned mask, const std::string& shown);
 
 // The absolute path, without links, that the system knows the descriptor's item by.
 std::string pathOfDescriptor(int fd, const std::string& shown);
-// The same for the item that `path` leads to, its links followed.
+// The same for the item that `path` leads to, its links followed; raises where it leads nowhere.
 std::string realPath(const ItemPath& path);
+// `path` as realpath resolves it: absolute, without ".", ".." or symbolic links, a link replaced
+// by what its whole chain leads to; nil, with errno set, where it leads nowhere (a missing
+// target, a loop).
+std::optional<std::string> canonicalPath(const std::string& path);
 
 // Raises IOException for errno `code` about `path`. Inlined, so that the error's stack starts at
 // the function that raises it.
@@ -92,14 +97,10 @@ std::string joinPath(const std::string& folder, const std::string& name);
 // The folder that holds `path`: "/" for an entry of the root, "." for a path without a folder.
 std::string folderOf(const std::string& path);
 
-// The folder that holds `path` as the system walks to it: absolute, without ".", ".." or symbolic
-// links; nil, with errno set, where the walk fails.
-std::optional<std::string> realFolderOf(const std::string& path);
-
 // `path` as the system resolves it, as `ls` sees it: absolute against the current folder, its
-// folder part walked as realFolderOf does ("link/../a" is the "a" beside the link's target). The
-// last name is kept, so a link names itself. A folder part that cannot be walked leaves the path
-// only made absolute.
+// folder part made canonical ("link/../a" is the "a" beside the link's target). The last name is
+// kept, so a link names itself. A folder part that cannot be walked leaves the path only made
+// absolute.
 std::string resolvedPath(const std::string& path);
 
 // Can `name` name an entry of a folder? Not empty, ".", "..", nor holding "/" or NUL.
@@ -141,11 +142,22 @@ void setModificationTime(const ItemPath& path, const statx_timestamp& time);
 // new file that owner.
 void takeOwnerAndMode(int fd, const struct stat& old, const std::string& path);
 
+// The refusal to act on an item whose place another item took since it was reached, as in
+// "\"/a/b\" cannot be renamed: another item has taken its place."
+IOException replacedMeanwhile(const std::string& path, const std::string& failed);
+
 // Renames without ever replacing an item of the new name; 0, or -1 with errno set (EEXIST when
 // the name is taken). Given the item `expected`, only that item is moved: another one under the
-// old name is refused (ESTALE), and one that took the name during the rename is put back.
-int renameWithoutReplacing(const std::string& from, const std::string& to,
-    const std::optional<FolderItem::Identity>& expected = std::nullopt);
+// old name is refused (ESTALE), and one that took the name during the rename is put back. One that
+// cannot be put back stays where it was moved, and the refusal is raised, saying that it lies
+// there and why it could not go back; `failed` says what `from` could not be ("renamed").
+int renameWithoutReplacing(const ItemPath& from, const ItemPath& to,
+    const std::optional<FolderItem::Identity>& expected, const std::string& failed);
+
+// Runs after the identity of an entry that is about to be moved has been looked at, before the
+// move acts on it: the moment another program may change the folder. It does nothing; tests act
+// there as such a program would.
+Seam<void(const std::string& path)>& identityLooked();
 
 // An XDG base folder: the variable's value when it is an absolute path, else the path under the
 // home folder; nil when neither can be had.

@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstdlib>
 
 namespace platform {
 
@@ -130,11 +129,9 @@ FolderItem FolderItem::childItem(const std::string& name, bool resolveAliases) c
     if (!resolveAliases || lstat(child.path_.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
         return child;
     child.alias_ = std::make_shared<const FolderItem>(child);
-    // realpath follows the whole chain; a missing target or a loop leaves the alias unresolved.
-    std::unique_ptr<char, decltype(&std::free)> target(
-        realpath(child.path_.c_str(), nullptr), &std::free);
-    if (target)
-        child.path_ = target.get();
+    // The whole chain is followed; a missing target or a loop leaves the alias unresolved.
+    if (const auto target = canonicalPath(child.path_))
+        child.path_ = *target;
     else
         child.missingTarget_ = true;
     return child;

@@ -61,12 +61,11 @@ void FolderItem::setName(const std::string& name)
     // happens rather than after.
     HiddenList hidden(in);
     const ItemPath renamed = childPath(in, name);
-    if (renameWithoutReplacing(entryPath().reach, renamed.reach, heldIdentity()) != 0) {
+    if (renameWithoutReplacing(entryPath(), renamed, heldIdentity(), "renamed") != 0) {
         if (errno == EEXIST)
             throw IOException("An item named \"" + name + "\" already exists.", EEXIST);
         if (errno == ESTALE)
-            throw IOException(
-                "\"" + path_ + "\" cannot be renamed: another item has taken its place.", ESTALE);
+            throw replacedMeanwhile(path_, "renamed");
         raiseInFolder(errno, path_, "renamed", in.shown);
     }
     path_ = renamed.shown;

@@ -8,7 +8,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <random>
 
@@ -47,9 +46,7 @@ std::string writtenPath(const std::string& path)
     struct stat status { };
     if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
         return path;
-    const std::unique_ptr<char, decltype(&std::free)> target(
-        realpath(path.c_str(), nullptr), &std::free);
-    return target ? std::string(target.get()) : path;
+    return files::canonicalPath(path).value_or(path);
 }
 
 } // namespace

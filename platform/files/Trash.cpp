@@ -194,11 +194,13 @@ void moveToTrash(const ItemPath& folder, const std::string& name,
         : original.substr(trash.top == "/" ? 1 : trash.top.size() + 1);
     const std::string trashed = reserveName(trash, item.shown, name, infoText(relative));
     const std::string files = trash.folder + "/files";
-    if (renameWithoutReplacing(item.reach, files + "/" + trashed, expected) != 0) {
+    // Where another item was moved here by mistake and cannot go back, this raises and the info
+    // file stays: the item is then in the trash as any other, and the desktop can restore it.
+    if (renameWithoutReplacing(item, files + "/" + trashed, expected, toTrash) != 0) {
         const int code = errno;
         unlink((trash.folder + "/info/" + trashed + infoExtension).c_str());
         if (code == ESTALE)
-            refuse(item.shown, "another item has taken its place.", code);
+            throw replacedMeanwhile(item.shown, toTrash);
         // A refusal names the folder that refused: the item's own, or the trash's.
         raiseInFolder(code, item.shown, toTrash, mayChange(folder.reach) ? files : real);
     }

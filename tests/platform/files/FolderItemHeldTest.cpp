@@ -1,9 +1,13 @@
 // Items held open: what is written through them lands in the folder that was opened, whatever its
 // path leads to by then, and an entry is moved only while it is still the item that was reached.
+#include "EnvironmentVariable.h"
 #include "FileTestHelpers.h"
+#include "OrdinaryAccount.h"
 #include "TempFolder.h"
 
+#include "platform/base/Seam.h"
 #include "platform/errors/RuntimeException.h"
+#include "platform/files/FileSystem.h"
 #include "platform/files/FolderItem.h"
 #include "platform/files/FolderItemChanges.h"
 
@@ -32,6 +36,16 @@ std::string trashed(const std::string& name)
 {
     return std::string(std::getenv("XDG_DATA_HOME")) + "/Trash/files/" + name;
 }
+
+// The two moves of an entry, with what their refusal says could not be done to it.
+struct Move {
+    const char* failed;
+    std::function<void(FolderItem&)> move;
+};
+const Move moves[] = {
+    { "renamed", [](FolderItem& item) { item.setName("renamed"); } },
+    { "moved to the trash", [](FolderItem& item) { item.Remove(); } },
+};
 
 } // namespace
 
@@ -98,10 +112,6 @@ TEST(FolderItemHeldTest, AnEntryReplacedSinceItWasReachedIsNeitherRenamedNorRemo
                 temp.symlink("folder/item", temp / "elsewhere");
             } },
     };
-    const std::vector<std::pair<const char*, std::function<void(FolderItem&)>>> moves = {
-        { "renamed", [](FolderItem& item) { item.setName("renamed"); } },
-        { "moved to the trash", [](FolderItem& item) { item.Remove(); } },
-    };
     for (const Case& test : cases) {
         for (const auto& [failed, move] : moves) {
             SCOPED_TRACE(std::string(test.what) + ", " + failed);
@@ -126,6 +136,88 @@ TEST(FolderItemHeldTest, AnEntryReplacedSinceItWasReachedIsNeitherRenamedNorRemo
             EXPECT_EQ(entriesOf(temp / "folder"), entries);
             EXPECT_FALSE(files_test::exists(trashed("item")));
             EXPECT_EQ(contentsOf(temp / "elsewhere"), "elsewhere");
+        }
+    }
+}
+
+// Another program puts its own item in the entry's place between the look at the entry and the
+// move, so that item is moved instead. It must go back; where it cannot, it is neither lost nor
+// left unexplained.
+TEST(FolderItemHeldTest, AnItemMovedInsteadOfTheEntryGoesBackOrTheRefusalSaysWhereItLies)
+{
+    struct Case {
+        const char* what;
+        // Done once the item moved instead was looked at where it was moved.
+        std::function<void(const TempFolder&)> then;
+        // Why it could not go back; null when it did.
+        const char* why;
+        // The contents under the old name afterwards; null for no entry.
+        const char* leftThere;
+    };
+    const Case cases[] = {
+        { "nothing more", [](const TempFolder&) {}, nullptr, "other" },
+        { "the old name taken again",
+            [](const TempFolder& temp) { temp.file("folder/item", "third"); }, "File exists",
+            "third" },
+        // The refusal for want of a permission that root has: run without it, as any account.
+        { "the folder made unwritable",
+            [](const TempFolder& temp) { chmod((temp / "folder").c_str(), 0555); },
+            "Permission denied", nullptr },
+    };
+    for (const Case& test : cases) {
+        for (const Move& move : moves) {
+            SCOPED_TRACE(std::string(test.what) + ", " + move.failed);
+            const TempFolder temp;
+            const EnvironmentVariable dataHome("XDG_DATA_HOME", temp / "data");
+            temp.folder("folder");
+            temp.file("folder/item", "reached");
+            FolderItem item = *FolderItem(temp / "folder").held().Child("item", true);
+            const bool renamed = move.failed == std::string("renamed");
+            const std::string movedTo = renamed ? temp / "folder/renamed" : trashed("item");
+            const std::string info = temp / "data/Trash/info/item.trashinfo";
+            int looks = 0;
+            const SeamOverride<void(const std::string&)> race(
+                files::identityLooked(), [&](const std::string&) {
+                    if (++looks == 1) {
+                        temp.file("new", "other");
+                        fs::rename(temp / "new", temp / "folder/item");
+                    } else {
+                        test.then(temp);
+                    }
+                });
+
+            try {
+                const OrdinaryAccount ordinary;
+                move.move(item);
+                ADD_FAILURE() << "no IOException";
+            } catch (const IOException& error) {
+                std::string message = "\"" + (temp / "folder/item") + "\" cannot be " + move.failed
+                    + ": another item has taken its place.";
+                if (test.why)
+                    message += " That item was moved to \"" + movedTo
+                        + "\" and could not be put back (" + test.why + ").";
+                EXPECT_EQ(error.Message, message);
+                EXPECT_EQ(error.ErrorNumber, ESTALE);
+            }
+
+            EXPECT_EQ(looks, 2);
+            if (test.leftThere) {
+                EXPECT_EQ(contentsOf(temp / "folder/item"), test.leftThere);
+            } else {
+                EXPECT_FALSE(files_test::exists(temp / "folder/item"));
+            }
+            if (test.why) {
+                // Not put back, it stays where it was moved: in the trash, with the info file that
+                // leads back to its place.
+                EXPECT_EQ(contentsOf(movedTo), "other");
+                if (!renamed) {
+                    EXPECT_NE(contentsOf(info).find("\nPath=" + (temp / "folder/item") + "\n"),
+                        std::string::npos);
+                }
+            } else {
+                EXPECT_FALSE(files_test::exists(movedTo));
+                EXPECT_FALSE(files_test::exists(info));
+            }
         }
     }
 }
