@@ -10,8 +10,8 @@
 #include "platform/thread/Yield.h"
 #include "platform/ui/Dialogs.h"
 
-#include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -95,9 +95,9 @@ bool App::Event_UnhandledException(const platform::RuntimeException* error)
     details += eol + "Number: " + platform::Str(error->ErrorNumber);
     if (!error->Message.empty())
         details += eol + "Message: " + error->Message;
-    const auto& stack = error->Stack;
-    const std::size_t shown = std::min(reportedStackEntries, stack.size());
-    for (std::size_t i = 0; i < shown; ++i) {
+    // Only the entries shown are named.
+    const std::vector<std::string> stack = error->Stack(reportedStackEntries);
+    for (std::size_t i = 0; i < stack.size(); ++i) {
         details += eol + (i == 0 ? "Stack: " : "- ") + stack[i];
         platform::yieldToOtherThreads();
     }

@@ -13,18 +13,23 @@ RuntimeException::RuntimeException(std::string message, std::int64_t errorNumber
     : ErrorNumber(errorNumber)
     , Message(std::move(message))
 {
-    constexpr int maxFrames = 32;
-    void* frames[maxFrames];
-    const int count = backtrace(frames, maxFrames);
+    void** const frames = returnAddresses_.data();
+    void** const end = frames + backtrace(frames, maxFrames);
     // The stack starts where this constructor returns to: in the function that raises the error,
     // into which a subclass's constructor is inlined. The frames before it are the capture's own
     // (this constructor, and a sanitizer's stand-in for backtrace).
-    void* const* const end = frames + count;
-    void* const* first
-        = std::find(static_cast<void* const*>(frames), end, __builtin_return_address(0));
+    void** first = std::find(frames, end, __builtin_return_address(0));
     if (first == end)
-        first = frames + std::min(count, 1);
-    Stack = functionNames(first, static_cast<int>(end - first));
+        first = std::min(frames + 1, end);
+    firstFrame_ = static_cast<int>(first - frames);
+    endFrame_ = static_cast<int>(end - frames);
+}
+
+std::vector<std::string> RuntimeException::Stack(std::size_t most) const
+{
+    const auto frames = static_cast<std::size_t>(endFrame_ - firstFrame_);
+    return functionNames(
+        returnAddresses_.data() + firstFrame_, static_cast<int>(std::min(most, frames)));
 }
 
 std::string systemText(int code)

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <exception>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,11 +22,23 @@ public:
     virtual std::string className() const { return "RuntimeException"; }
     const char* what() const noexcept override { return Message.c_str(); }
 
+    // The functions that were running where the error was raised, innermost first: the one that
+    // raised it, its caller, and so on; the first `most` of them. Raising an error keeps only the
+    // return addresses, named here as they are read: an error caught and passed over costs no
+    // lookup of names.
+    virtual std::vector<std::string> Stack(
+        std::size_t most = std::numeric_limits<std::size_t>::max()) const;
+
     std::int64_t ErrorNumber = 0;
     std::string Message;
-    // The functions that were running where the error was raised, innermost first: the one that
-    // raised it, its caller, and so on.
-    std::vector<std::string> Stack;
+
+private:
+    static constexpr int maxFrames = 32;
+    // Held inline, so that copying the error as it is thrown allocates nothing for them.
+    std::array<void*, maxFrames> returnAddresses_ {};
+    // The stack's frames among them; those before are the capture's own.
+    int firstFrame_ = 0;
+    int endFrame_ = 0;
 };
 
 // A subclass's constructor is always inlined: the stack then starts at the function that raises

@@ -359,15 +359,25 @@ void requireRegularFile(mode_t mode, const std::string& path)
     throw IOException(path + ": is not a regular file", EINVAL);
 }
 
-} // namespace
-
-int openRegularFile(const ItemPath& path, bool followLinks)
+// Opens as openRegularFile does; -1 where nothing has the path.
+int openRegularFileIfAny(const ItemPath& path, bool followLinks)
 {
-    requireRegularFile(statOf(path, STATX_TYPE, followLinks).stx_mode, path.shown);
+    struct statx found { };
+    if (statx(
+            AT_FDCWD, path.reach.c_str(), followLinks ? 0 : AT_SYMLINK_NOFOLLOW, STATX_TYPE, &found)
+        != 0) {
+        if (errno == ENOENT)
+            return -1;
+        raise(errno, path.shown);
+    }
+    requireRegularFile(found.stx_mode, path.shown);
     const int noFollow = followLinks ? 0 : O_NOFOLLOW;
     UniqueFd file(
         ::open(path.reach.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | noFollow));
     if (!file) {
+        // Removed since it was looked at.
+        if (errno == ENOENT)
+            return -1;
         // O_NOFOLLOW refuses a link that took the file's place since it was looked at.
         if (errno == ELOOP && !followLinks)
             requireRegularFile(S_IFLNK, path.shown);
@@ -381,9 +391,30 @@ int openRegularFile(const ItemPath& path, bool followLinks)
     return file.release();
 }
 
+} // namespace
+
+int openRegularFile(const ItemPath& path, bool followLinks)
+{
+    const int file = openRegularFileIfAny(path, followLinks);
+    if (file < 0)
+        raise(ENOENT, path.shown);
+    return file;
+}
+
 std::string readRegularFile(const ItemPath& path, std::size_t limit, bool followLinks)
 {
-    const UniqueFd file(openRegularFile(path, followLinks));
+    auto contents = readRegularFileIfAny(path, limit, followLinks);
+    if (!contents)
+        raise(ENOENT, path.shown);
+    return std::move(*contents);
+}
+
+std::optional<std::string> readRegularFileIfAny(
+    const ItemPath& path, std::size_t limit, bool followLinks)
+{
+    const UniqueFd file(openRegularFileIfAny(path, followLinks));
+    if (!file)
+        return std::nullopt;
     std::string contents;
     char buffer[16384];
     for (;;) {

@@ -176,5 +176,8 @@ int openRegularFile(const ItemPath& path, bool followLinks);
 // The contents of a regular file of at most `limit` bytes, opened as openRegularFile does; EFBIG
 // for a larger one.
 std::string readRegularFile(const ItemPath& path, std::size_t limit, bool followLinks);
+// The same, for a file that is often absent: nil where nothing has the path, which raises nothing.
+std::optional<std::string> readRegularFileIfAny(
+    const ItemPath& path, std::size_t limit, bool followLinks);
 
 } // namespace platform::files

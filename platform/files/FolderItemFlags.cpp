@@ -19,17 +19,17 @@ using namespace files;
 
 namespace {
 
-// The descriptor the flag ioctls need, for folders too. Only files and folders carry flags:
-// opening a device, pipe or socket could act on what lies behind it, so those are refused.
+// The descriptor the flag ioctls need, for folders too; -1 with errno set where it cannot be had.
+// Only files and folders carry flags: opening a device, pipe or socket could act on what lies
+// behind it, so those are refused (ENOTTY).
 int openForFlags(const ItemPath& path)
 {
     const auto mode = statOf(path, STATX_TYPE).stx_mode;
-    if (!S_ISREG(mode) && !S_ISDIR(mode))
-        raise(ENOTTY, path.shown);
-    const int fd = ::open(path.reach.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        raise(errno, path.shown);
-    return fd;
+    if (!S_ISREG(mode) && !S_ISDIR(mode)) {
+        errno = ENOTTY;
+        return -1;
+    }
+    return ::open(path.reach.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
 }
 
 // An item or file system without flags locks nothing, and neither does an item its owner made
@@ -66,17 +66,14 @@ bool FolderItem::Locked() const
     const ItemPath at = reached(*this);
     if (const auto immutable = hasAttribute(at, STATX_ATTR_IMMUTABLE, true))
         return *immutable;
-    try {
-        const UniqueFd file(openForFlags(at));
-        int flags = 0;
-        if (ioctl(file.get(), FS_IOC_GETFLAGS, &flags) == 0)
-            return (flags & FS_IMMUTABLE_FL) != 0;
-        raise(errno, path_);
-    } catch (const IOException& error) {
-        if (noFlagsHere(static_cast<int>(error.ErrorNumber)))
-            return false;
-        throw;
-    }
+    // Asked for every row shown, also on disks without flags: what has none raises nothing.
+    const UniqueFd file(openForFlags(at));
+    int flags = 0;
+    if (file && ioctl(file.get(), FS_IOC_GETFLAGS, &flags) == 0)
+        return (flags & FS_IMMUTABLE_FL) != 0;
+    if (noFlagsHere(errno))
+        return false;
+    raise(errno, path_);
 }
 
 void FolderItem::checkLock(bool locked) const
@@ -90,6 +87,8 @@ void FolderItem::setLocked(bool locked)
     if (Locked() == locked)
         return;
     const UniqueFd file(openForFlags(reached(*this)));
+    if (!file)
+        raise(errno, path_);
     if (!mayLock())
         throw lockRefusal(path_, locked);
     int flags = 0;

@@ -22,24 +22,26 @@ HiddenList::HiddenList(const ItemPath& folder)
     : folder_(folder)
     , path_(childPath(folder, ".hidden"))
 {
-    std::string contents;
+    // Most folders have no list: a missing one is an empty one, and raises nothing.
+    std::optional<std::string> contents;
     try {
-        contents = readRegularFile(path_, sizeLimit, false);
+        contents = readRegularFileIfAny(path_, sizeLimit, false);
     } catch (const IOException& error) {
         // A list this account may not read could hold any name: nothing is changed beside it.
         if (error.ErrorNumber == EACCES)
             throw refusal(EACCES, path_.shown, "read",
                 "this account may not read the folder's list of hidden names");
-        // A missing list is an empty one; any other is passed over, and kept as it is.
-        if (error.ErrorNumber != ENOENT)
-            unusable_ = IOException(
-                "The list of hidden names cannot be changed: " + error.Message, error.ErrorNumber);
+        // Any other is passed over, and kept as it is.
+        unusable_ = IOException(
+            "The list of hidden names cannot be changed: " + error.Message, error.ErrorNumber);
         return;
     }
+    if (!contents)
+        return;
     std::size_t start = 0;
-    while (start < contents.size()) {
-        const std::size_t end = std::min(contents.find('\n', start), contents.size());
-        names_.push_back(contents.substr(start, end - start));
+    while (start < contents->size()) {
+        const std::size_t end = std::min(contents->find('\n', start), contents->size());
+        names_.push_back(contents->substr(start, end - start));
         start = end + 1;
     }
 }

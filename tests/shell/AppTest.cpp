@@ -17,10 +17,13 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -152,6 +155,26 @@ TEST_F(AppTest, DisplayMessageBeepsThenShowsTheTextUnchanged)
     EXPECT_EQ(calls, (std::vector<std::string> { "beep", "box first line\nsecond line\r\n" }));
 }
 
+// An error of the class `Error` whose stack holds the given entries.
+template <class Error> class WithStack : public Error {
+public:
+    WithStack(std::string message, std::int64_t number, std::vector<std::string> stack = {})
+        : Error(std::move(message), number)
+        , stack_(std::move(stack))
+    {
+    }
+
+    std::vector<std::string> Stack(std::size_t most) const override
+    {
+        std::vector<std::string> read = stack_;
+        read.resize(std::min(most, read.size()));
+        return read;
+    }
+
+private:
+    std::vector<std::string> stack_;
+};
+
 // The report of an unhandled error.
 struct ReportCase : NamedCase {
     std::string message;
@@ -165,10 +188,10 @@ class ReportTest : public AppTest, public ::testing::WithParamInterface<ReportCa
 TEST_P(ReportTest, ShowsTheErrorAndGoesOn)
 {
     const ReportCase& report = GetParam();
-    platform::IOException error(report.message, report.number);
-    error.Stack.clear();
+    std::vector<std::string> stack;
     for (int i = 0; i < report.stackEntries; ++i)
-        error.Stack.push_back("frame " + std::to_string(i));
+        stack.push_back("frame " + std::to_string(i));
+    const WithStack<platform::IOException> error(report.message, report.number, stack);
     EXPECT_TRUE(app.Event_UnhandledException(&error));
     EXPECT_EQ(harness.messages, std::vector<std::string> { report.report });
     EXPECT_EQ(harness.beeps, 1);
@@ -200,8 +223,7 @@ TEST_F(AppTest, ReportWithoutAnError)
 
 TEST_F(AppTest, ReportNamesTheErrorsClass)
 {
-    platform::NilObjectException error;
-    error.Stack.clear();
+    const WithStack<platform::NilObjectException> error({}, 0);
     app.Event_UnhandledException(&error);
     EXPECT_EQ(harness.messages,
         std::vector<std::string> { "Unhandled exception\nType: NilObjectException\nNumber: 0" });

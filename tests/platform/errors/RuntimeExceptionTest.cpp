@@ -27,7 +27,7 @@ std::vector<std::string> stackOf(const std::function<void()>& raise)
     try {
         raise();
     } catch (const RuntimeException& error) {
-        return error.Stack;
+        return error.Stack();
     }
     ADD_FAILURE() << "nothing raised";
     return {};
@@ -63,9 +63,15 @@ TEST(RuntimeExceptionTest, CarriesItsMessageNumberAndTheStackWhereItWasRaised)
     EXPECT_EQ(error.Message, "Month out of range");
     EXPECT_STREQ(error.what(), "Month out of range");
     EXPECT_EQ(error.ErrorNumber, 7);
-    EXPECT_FALSE(error.Stack.empty());
-    for (const std::string& frame : error.Stack)
+    const std::vector<std::string> stack = error.Stack();
+    ASSERT_GE(stack.size(), 2u);
+    for (const std::string& frame : stack)
         EXPECT_FALSE(frame.empty());
+    // A copy, as a throw makes, keeps the stack; a reader may ask for its first entries alone.
+    const InvalidArgumentException copy = error;
+    EXPECT_EQ(copy.Stack(), stack);
+    EXPECT_EQ(copy.Stack(2), std::vector<std::string>(stack.begin(), stack.begin() + 2));
+    EXPECT_TRUE(copy.Stack(0).empty());
 }
 
 TEST(RuntimeExceptionTest, TheStackNamesEachFunctionOfTheProgramFromTheOneThatRaised)
@@ -99,7 +105,7 @@ TEST(RuntimeExceptionTest, SystemErrorGivesTheCodeAndTheSystemsText)
     EXPECT_EQ(withContext.ErrorNumber, ENOENT);
     EXPECT_EQ(withContext.Message, "/some/path: No such file or directory");
     EXPECT_EQ(withContext.className(), "IOException");
-    EXPECT_FALSE(withContext.Stack.empty());
+    EXPECT_FALSE(withContext.Stack().empty());
 
     const IOException bare = systemError(EACCES);
     EXPECT_EQ(bare.ErrorNumber, EACCES);
