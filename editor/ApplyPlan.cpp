@@ -21,29 +21,25 @@ std::optional<platform::DateTime> changedDateTime(const std::string& date, const
 
 ApplyPlan::ApplyPlan(
     const AttributeFields& shown, const AttributeFields& typed, platform::FolderItem item)
-    : typed_(typed)
+    : shown_(shown)
+    , typed_(typed)
     , item_(std::move(item))
     , link_(item_.AliasItem())
 {
-    renamed_ = typed.name != shown.name;
-    if (renamed_)
+    if (renamed())
         entry().checkName(typed.name);
     creation_ = changedDateTime(
         typed.creationDate, typed.creationTime, shown.creationDate, shown.creationTime);
     modification_ = changedDateTime(typed.modificationDate, typed.modificationTime,
         shown.modificationDate, shown.modificationTime);
-    visibleChanged_ = typed.visible != shown.visible;
-    readableChanged_ = typed.readable != shown.readable;
-    writableChanged_ = typed.writable != shown.writable;
-    extensionChanged_ = typed.extensionVisible != shown.extensionVisible;
 
     const bool wasLocked = item_.Locked();
     locked_ = typed.locked != shown.locked ? typed.locked : wasLocked;
     // Visibility is written to the folder's list, and a link's name to its own folder: neither
     // needs the item unlocked.
     unlockFirst_ = wasLocked
-        && ((renamed_ && !link_) || creation_ || modification_ || readableChanged_
-            || writableChanged_ || extensionChanged_);
+        && ((renamed() && !link_) || creation_ || modification_ || permissionsChanged()
+            || typed.extensionVisible != shown.extensionVisible);
     item_.checkLock(unlockFirst_ ? false : locked_);
 }
 
@@ -52,24 +48,24 @@ void ApplyPlan::write()
     platform::FolderItemChanges changes;
     if (unlockFirst_)
         changes.setLocked(item_, false);
-    if (renamed_)
+    if (renamed())
         changes.setName(entry(), typed_.name);
     if (creation_)
         changes.setCreationDate(item_, creation_->toDate());
     if (modification_)
         changes.setModificationDate(item_, modification_->toDate());
-    if (visibleChanged_)
+    if (typed_.visible != shown_.visible)
         changes.setVisible(entry(), typed_.visible);
-    if (readableChanged_ || writableChanged_) {
+    if (permissionsChanged()) {
         // Only the bits changed here; the rest of the mode stays as it is now.
         platform::Permissions permissions(item_.PermissionsMode());
-        if (readableChanged_)
+        if (typed_.readable != shown_.readable)
             permissions.setOwnerRead(typed_.readable);
-        if (writableChanged_)
+        if (typed_.writable != shown_.writable)
             permissions.setOwnerWrite(typed_.writable);
         changes.setPermissions(item_, permissions);
     }
-    if (extensionChanged_)
+    if (typed_.extensionVisible != shown_.extensionVisible)
         changes.setExtensionVisible(item_, typed_.extensionVisible);
     if (item_.Locked() != locked_)
         changes.setLocked(item_, locked_);

@@ -31,17 +31,19 @@ public:
 private:
     // The entry the folder lists: a link row's link, else the item.
     platform::FolderItem& entry() { return link_ ? *link_ : item_; }
+    bool renamed() const { return typed_.name != shown_.name; }
+    bool permissionsChanged() const
+    {
+        return typed_.readable != shown_.readable || typed_.writable != shown_.writable;
+    }
 
+    AttributeFields shown_;
     AttributeFields typed_;
     platform::FolderItem item_;
     std::optional<platform::FolderItem> link_;
-    bool renamed_ = false;
+    // The dates typed, read once; nil where their fields did not change.
     std::optional<platform::DateTime> creation_;
     std::optional<platform::DateTime> modification_;
-    bool visibleChanged_ = false;
-    bool readableChanged_ = false;
-    bool writableChanged_ = false;
-    bool extensionChanged_ = false;
     // The lock the item ends with: the one typed when the box changed, else the one it has now.
     bool locked_ = false;
     // A locked (immutable) item takes no other change of its own, so it is unlocked first.

@@ -2,10 +2,9 @@
 
 #include "editor/AttributeTexts.h"
 
-AttributeFields AttributeFields::of(const platform::FolderItem& item)
+AttributeFields AttributeFields::of(
+    const platform::FolderItem& item, const platform::FolderItem& entry)
 {
-    const auto link = item.AliasItem();
-    const platform::FolderItem& entry = link ? *link : item;
     const platform::DateTime created = item.CreationDateTime();
     const platform::DateTime modified = item.ModificationDateTime();
     const platform::Permissions permissions(item.PermissionsMode());

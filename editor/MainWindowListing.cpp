@@ -29,10 +29,16 @@ struct Attributes {
 
 Attributes readAttributes(const platform::FolderItem& item)
 {
-    const auto link = item.AliasItem();
-    const platform::FolderItem& entry = link ? *link : item;
-    return { AttributeFields::of(item), entry.NativePath(), item.Length(), item.IsFolder(),
+    const platform::FolderItem entry = item.AliasItem().value_or(item);
+    return { AttributeFields::of(item, entry), entry.NativePath(), item.Length(), item.IsFolder(),
         entry.identity(), item.identity() };
+}
+
+// A row's item is nil where the row's text cannot name a child of the folder.
+void requireRowNamesItem(const std::optional<platform::FolderItem>& item)
+{
+    if (!item)
+        throw platform::NilObjectException("The selected row names no item of the folder.");
 }
 
 void showFlag(platform::CheckBox& box, bool enabled, bool value)
@@ -160,8 +166,7 @@ std::optional<platform::FolderItem> MainWindow::rowItem(std::int64_t row) const
 platform::FolderItem MainWindow::requiredRowItem(std::int64_t row) const
 {
     auto item = rowItem(row);
-    if (!item)
-        throw platform::NilObjectException("The selected row names no item of the folder.");
+    requireRowNamesItem(item);
     return *item;
 }
 
@@ -171,8 +176,7 @@ void MainWindow::requireShown(const std::optional<platform::FolderItem>& item) c
         throw platform::NilObjectException("No folder is listed.");
     if (!shown_)
         throw platform::NilObjectException("No item is shown.");
-    if (!item)
-        throw platform::NilObjectException("The selected row names no item of the folder.");
+    requireRowNamesItem(item);
     // A folder put in the listed one's place, a link to another folder say, is no place to act in.
     if (!folder_->isAtItsPath())
         throw platform::IOException(

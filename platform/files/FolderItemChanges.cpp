@@ -5,62 +5,67 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
+#include <optional>
+#include <utility>
+
 namespace platform {
 
 using namespace files;
 
 namespace {
 
-// Notes the attribute as it is now, and gives the way to set it back to that exactly: the value
-// itself, or its absence.
-FolderItemChanges::PutBack extendedAttributePutBack(const FolderItem& item, const char* name)
+// The modification time to the nanosecond, as a value to compare: the fields show whole seconds
+// only.
+std::pair<std::int64_t, std::uint32_t> modificationTime(const FolderItem& item)
 {
-    return [&item, name, before = storedExtendedAttribute(reached(item), name)] {
-        if (storedExtendedAttribute(reached(item), name) != before)
-            writeExtendedAttribute(reached(item), name, before);
-    };
+    const statx_timestamp time = statOf(reached(item), STATX_MTIME).stx_mtime;
+    return { time.tv_sec, time.tv_nsec };
 }
 
 } // namespace
 
+template <typename Read, typename Set>
+void FolderItemChanges::write(
+    const char* attribute, Read read, Set set, const std::function<void()>& change)
+{
+    write(
+        attribute,
+        [&] {
+            return PutBack([read, set, before = read()] {
+                if (read() != before)
+                    set(before);
+            });
+        },
+        change);
+}
+
 void FolderItemChanges::setLocked(FolderItem& item, bool locked)
 {
     write(
-        "lock", [&item] { return [&item, before = item.Locked()] { item.setLocked(before); }; },
+        "lock", [&item] { return item.Locked(); }, [&item](bool value) { item.setLocked(value); },
         [&] { item.setLocked(locked); });
 }
 
 void FolderItemChanges::setName(FolderItem& item, const std::string& name)
 {
     write(
-        "name",
-        [&item] {
-            return [&item, before = item.Name()] {
-                if (item.Name() != before)
-                    item.setName(before);
-            };
-        },
-        [&] { item.setName(name); });
+        "name", [&item] { return item.Name(); },
+        [&item](const std::string& value) { item.setName(value); }, [&] { item.setName(name); });
 }
 
 void FolderItemChanges::setCreationDate(FolderItem& item, const Date& date)
 {
-    write(
-        "creation date", [&item] { return extendedAttributePutBack(item, creationTimeAttribute); },
-        [&] { item.setCreationDate(date); });
+    writeStoredAttribute(
+        "creation date", item, creationTimeAttribute, [&] { item.setCreationDate(date); });
 }
 
 void FolderItemChanges::setModificationDate(FolderItem& item, const Date& date)
 {
     write(
-        "modification date",
-        [&item] {
-            // To the nanosecond: the fields show whole seconds only.
-            return [&item, before = statOf(reached(item), STATX_MTIME).stx_mtime] {
-                const statx_timestamp now = statOf(reached(item), STATX_MTIME).stx_mtime;
-                if (now.tv_sec != before.tv_sec || now.tv_nsec != before.tv_nsec)
-                    setModificationTime(reached(item), before);
-            };
+        "modification date", [&item] { return modificationTime(item); },
+        [&item](const auto& time) {
+            setModificationTime(reached(item), { time.first, time.second, 0 });
         },
         [&] { item.setModificationDate(date); });
 }
@@ -68,30 +73,35 @@ void FolderItemChanges::setModificationDate(FolderItem& item, const Date& date)
 void FolderItemChanges::setVisible(FolderItem& item, bool visible)
 {
     write(
-        "visibility",
-        [&item] { return [&item, before = item.Visible()] { item.setVisible(before); }; },
-        [&] { item.setVisible(visible); });
+        "visibility", [&item] { return item.Visible(); },
+        [&item](bool value) { item.setVisible(value); }, [&] { item.setVisible(visible); });
 }
 
 void FolderItemChanges::setPermissions(FolderItem& item, const Permissions& permissions)
 {
     write(
-        "permissions",
-        [&item] {
-            return [&item, before = item.PermissionsMode()] {
-                if (item.PermissionsMode() != before)
-                    item.setPermissions(Permissions(before));
-            };
-        },
+        "permissions", [&item] { return item.PermissionsMode(); },
+        [&item](std::uint32_t mode) { item.setPermissions(Permissions(mode)); },
         [&] { item.setPermissions(permissions); });
 }
 
 void FolderItemChanges::setExtensionVisible(FolderItem& item, bool visible)
 {
-    write(
-        "extension visibility",
-        [&item] { return extendedAttributePutBack(item, extensionHiddenAttribute); },
+    writeStoredAttribute("extension visibility", item, extensionHiddenAttribute,
         [&] { item.setExtensionVisible(visible); });
+}
+
+void FolderItemChanges::writeStoredAttribute(const char* attribute, const FolderItem& item,
+    const char* name, const std::function<void()>& change)
+{
+    // Exactly as stored, the value itself or its absence, and read even where its owner made the
+    // item unreadable: the value the item shows would miss both.
+    write(
+        attribute, [&item, name] { return storedExtendedAttribute(reached(item), name); },
+        [&item, name](const std::optional<std::string>& value) {
+            writeExtendedAttribute(reached(item), name, value);
+        },
+        change);
 }
 
 void FolderItemChanges::write(const char* attribute, const std::function<PutBack()>& note,

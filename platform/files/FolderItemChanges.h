@@ -18,9 +18,6 @@ namespace platform {
 // object.
 class FolderItemChanges {
 public:
-    // Sets an attribute back to what was noted, where it is no longer that.
-    using PutBack = std::function<void()>;
-
     FolderItemChanges() = default;
     FolderItemChanges(const FolderItemChanges&) = delete;
     FolderItemChanges& operator=(const FolderItemChanges&) = delete;
@@ -34,6 +31,16 @@ public:
     void setExtensionVisible(FolderItem& item, bool visible);
 
 private:
+    // Sets an attribute back to what was noted, where it is no longer that.
+    using PutBack = std::function<void()>;
+
+    // Notes the attribute as `read` gives it, then changes it. Put back, what was noted is handed
+    // to `set` only where `read` no longer gives it.
+    template <typename Read, typename Set>
+    void write(const char* attribute, Read read, Set set, const std::function<void()>& change);
+    // The same for a user extended attribute `name` of the item, which `change` writes.
+    void writeStoredAttribute(const char* attribute, const FolderItem& item, const char* name,
+        const std::function<void()>& change);
     // Notes how to put the attribute back, then changes it.
     void write(const char* attribute, const std::function<PutBack()>& note,
         const std::function<void()>& change);

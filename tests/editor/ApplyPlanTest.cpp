@@ -24,7 +24,6 @@
 #include <vector>
 
 using apply_test::creationAttribute;
-using apply_test::extensionAttribute;
 using apply_test::localTime;
 using apply_test::OnDisk;
 using apply_test::onDisk;
@@ -85,8 +84,6 @@ std::string appliedIn(const std::string& folder, const std::string& name, const 
 
 class ApplyPlanTest : public ::testing::Test {
 protected:
-    ~ApplyPlanTest() override { apply_test::unlockEverythingIn(temp.path()); }
-
     std::string apply(const std::string& name, const Edit& edit) const
     {
         return appliedIn(temp.path(), name, edit);

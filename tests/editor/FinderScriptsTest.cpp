@@ -1,5 +1,6 @@
 // The shipped scripts, as the bundle carries them, on a fake desktop.
 #include "FakeDesktop.h"
+#include "FileTestHelpers.h"
 #include "NamedCase.h"
 #include "PrivateProcessView.h"
 #include "ScopedEnvironment.h"
@@ -130,9 +131,8 @@ TEST_F(QuitScriptTest, LeavesTheFileManagersOfOtherUsersAlone)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "starting a process as another user needs root";
-    constexpr uid_t nobody = 65534;
-    const pid_t nautilus = desktop.start({ .name = "nautilus", .user = nobody });
-    const pid_t pcmanfm = desktop.start({ .name = "pcmanfm", .user = nobody });
+    const pid_t nautilus = desktop.start({ .name = "nautilus", .user = files_test::otherAccount });
+    const pid_t pcmanfm = desktop.start({ .name = "pcmanfm", .user = files_test::otherAccount });
     runShipped("QuitFinderScript.scpt");
     EXPECT_EQ(desktop.calls(), Calls {});
     EXPECT_TRUE(processRunning(nautilus));

@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <ctime>
-#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
@@ -90,19 +89,6 @@ inline OnDisk onDisk(const std::string& folder, const std::string& item)
         files_test::attributeOf(item, creationAttribute),
         files_test::attributeOf(item, extensionAttribute), status.st_mode & 07777,
         flags && files_test::isImmutable(item), hiddenListOf(folder) };
-}
-
-// Unlocks the folder and everything in it, which could not be removed locked.
-inline void unlockEverythingIn(const std::string& folder)
-{
-    namespace fs = std::filesystem;
-    const auto unlock = [](const fs::path& path) {
-        if (!fs::is_symlink(path) && files_test::isImmutable(path))
-            files_test::setImmutable(path, false);
-    };
-    unlock(folder);
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
-        unlock(entry.path());
 }
 
 } // namespace apply_test

@@ -35,9 +35,6 @@ using files_test::isImmutable;
 
 class MainWindowApplyTest : public EditorFixture {
 protected:
-    // A locked item cannot be removed with its temporary folder.
-    ~MainWindowApplyTest() override { apply_test::unlockEverythingIn(temp.path()); }
-
     // Lists the temporary folder and selects the item's row, which displays it.
     void show(const std::string& name)
     {

@@ -257,7 +257,7 @@ TEST_F(MainWindowDeleteTest, WhatChangedWhileTheSheetWaitedIsRefusedAndNothingMo
         // Run as root, the folders are another account's, who may swap them at any moment.
         if (geteuid() == 0) {
             for (const auto& entry : fs::recursive_directory_iterator(tree.path()))
-                ASSERT_EQ(lchown(entry.path().c_str(), 65534, 65534), 0);
+                files_test::giveToOtherAccount(entry.path());
         }
         showItem(tree / "top/listed", "item.txt");
         std::map<std::string, std::string> changed;
