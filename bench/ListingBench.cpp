@@ -4,11 +4,7 @@
 // of its sort; the listing computes one collation key per name, so it should cost at most half of
 // ls at a million entries, and its time per entry should grow no faster than log N.
 
-#include "editor/MainWindow.h"
-#include "shell/App.h"
-
-#include "platform/base/Seam.h"
-#include "platform/files/Bundle.h"
+#include "BenchSupport.h"
 
 #include <QApplication>
 
@@ -42,34 +38,15 @@ std::string fileName(std::int64_t index)
     return "file-" + std::to_string(index);
 }
 
-// A folder under /tmp holding the benchmark's folders, removed with them at the end.
+// The benchmark's folders, made in a scratch folder on first use.
 class BenchFolders {
 public:
-    BenchFolders()
-    {
-        char pattern[] = "/tmp/listing-bench-XXXXXX";
-        if (!mkdtemp(pattern))
-            throw std::runtime_error("cannot create a folder under /tmp");
-        root_ = pattern;
-    }
-    ~BenchFolders()
-    {
-        for (const auto& [count, path] : folders_) {
-            for (std::int64_t i = 0; i < count; ++i)
-                unlink((path + "/" + fileName(i)).c_str());
-            rmdir(path.c_str());
-        }
-        rmdir(root_.c_str());
-    }
-    BenchFolders(const BenchFolders&) = delete;
-    BenchFolders& operator=(const BenchFolders&) = delete;
-
     // A folder of `count` empty files, made on first use.
     const std::string& holding(std::int64_t count)
     {
         if (auto found = folders_.find(count); found != folders_.end())
             return found->second;
-        const std::string path = root_ + "/" + std::to_string(count);
+        const std::string path = root() + "/" + std::to_string(count);
         if (mkdir(path.c_str(), 0755) != 0)
             throw std::runtime_error("cannot create " + path);
         const std::string& made = folders_.emplace(count, path).first->second;
@@ -81,10 +58,10 @@ public:
         return made;
     }
 
-    const std::string& root() const { return root_; }
+    std::string root() const { return scratch_.path().string(); }
 
 private:
-    std::string root_;
+    bench::ScratchFolder scratch_ { "listing-bench" };
     std::map<std::int64_t, std::string> folders_;
 };
 
@@ -216,15 +193,7 @@ int main(int argc, char** argv)
     BenchFolders made;
     folders = &made;
 
-    // The application object as the program has it, its bundle somewhere that need not exist.
-    App app;
-    const platform::SeamOverride<std::optional<platform::FolderItem>()> executable(
-        platform::executableFileSeam(), [&made] {
-            return std::optional<platform::FolderItem>(platform::FolderItem(
-                made.root() + "/Attribute Editor.app/Contents/MacOS/attribute-editor"));
-        });
-    app.registerAsCurrent();
-    MainWindow::instance()->Show();
+    const bench::OpenMainWindow window(made.root());
 
     for (const std::int64_t count : sizes) {
         benchmark::RegisterBenchmark("processFolder", processFolder)
@@ -241,7 +210,5 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printTable();
     benchmark::Shutdown();
-
-    MainWindow::instance()->Close();
     return 0;
 }

@@ -3,36 +3,26 @@
 // on the way, so a folder without the list costs no more than one with it; raising an error
 // names no function until its stack is read, so it costs a few microseconds.
 
-#include "editor/MainWindow.h"
-#include "shell/App.h"
+#include "BenchSupport.h"
 
-#include "platform/base/Seam.h"
 #include "platform/errors/RuntimeException.h"
-#include "platform/files/Bundle.h"
 
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <stdexcept>
 #include <string>
 
 namespace {
 
-// A folder under /tmp holding a folder of empty files without ".hidden" and one with it, removed
-// at the end.
+// A folder of empty files without ".hidden" and one with it, in a scratch folder.
 class BenchFolders {
 public:
     BenchFolders()
     {
-        char pattern[] = "/tmp/row-bench-XXXXXX";
-        if (!mkdtemp(pattern))
-            throw std::runtime_error("cannot create a folder under /tmp");
-        root_ = pattern;
         for (const std::filesystem::path& folder : { plain(), listed() }) {
             std::filesystem::create_directory(folder);
             for (int i = 0; i < 100; ++i)
@@ -40,16 +30,13 @@ public:
         }
         std::ofstream(listed() / ".hidden") << "file-0\n";
     }
-    ~BenchFolders() { std::filesystem::remove_all(root_); }
-    BenchFolders(const BenchFolders&) = delete;
-    BenchFolders& operator=(const BenchFolders&) = delete;
 
-    const std::filesystem::path& root() const { return root_; }
-    std::filesystem::path plain() const { return root_ / "plain"; }
-    std::filesystem::path listed() const { return root_ / "listed"; }
+    const std::filesystem::path& root() const { return scratch_.path(); }
+    std::filesystem::path plain() const { return root() / "plain"; }
+    std::filesystem::path listed() const { return root() / "listed"; }
 
 private:
-    std::filesystem::path root_;
+    bench::ScratchFolder scratch_ { "row-bench" };
 };
 
 void displayRow(benchmark::State& state, const std::filesystem::path& folder)
@@ -85,16 +72,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
 
     const BenchFolders folders;
-
-    // The application object as the program has it, its bundle somewhere that need not exist.
-    App app;
-    const platform::SeamOverride<std::optional<platform::FolderItem>()> executable(
-        platform::executableFileSeam(), [&folders] {
-            return std::optional<platform::FolderItem>(platform::FolderItem(
-                folders.root() / "Attribute Editor.app/Contents/MacOS/attribute-editor"));
-        });
-    app.registerAsCurrent();
-    MainWindow::instance()->Show();
+    const bench::OpenMainWindow window(folders.root());
 
     benchmark::RegisterBenchmark("displayRow/without .hidden", displayRow, folders.plain())
         ->Unit(benchmark::kMicrosecond);
@@ -103,7 +81,5 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("raiseAndCatch", raiseAndCatch)->Unit(benchmark::kMicrosecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-
-    MainWindow::instance()->Close();
     return 0;
 }
